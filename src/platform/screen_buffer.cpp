@@ -1,0 +1,123 @@
+// The DOS text console, emulated once for both backends: an 80 x 25 grid of
+// CP437 bytes and attributes, a window that clips and scrolls, and a cursor
+// kept inside the window. The cursor wraps as soon as a character lands in
+// the window's last column, which is why writing the bottom-right cell of a
+// full-screen window scrolls it.
+#include <cstdio>
+
+#include "shell/console.h"
+
+namespace murlo {
+
+ScreenBuffer::ScreenBuffer() {
+  for (auto& row : cells_)
+    for (auto& cell : row) cell = Cell{' ', 7};
+}
+
+void ScreenBuffer::SetWindow(int left, int top, int right, int bottom) {
+  if (left < 1 || top < 1 || right > kColumns || bottom > kRows || left > right || top > bottom)
+    return;
+  left_ = left;
+  top_ = top;
+  right_ = right;
+  bottom_ = bottom;
+  cursorColumn_ = left;
+  cursorRow_ = top;
+}
+
+void ScreenBuffer::ClearWindow() {
+  for (int row = top_; row <= bottom_; ++row) {
+    for (int column = left_; column <= right_; ++column)
+      cells_[row - 1][column - 1] = Cell{' ', attribute_};
+    dirtyRows_ |= 1u << (row - 1);
+  }
+  cursorColumn_ = left_;
+  cursorRow_ = top_;
+}
+
+void ScreenBuffer::ClearToEndOfLine() {
+  for (int column = cursorColumn_; column <= right_; ++column)
+    cells_[cursorRow_ - 1][column - 1] = Cell{' ', attribute_};
+  dirtyRows_ |= 1u << (cursorRow_ - 1);
+}
+
+void ScreenBuffer::MoveCursor(int column, int row) {
+  int screenColumn = left_ + column - 1;
+  int screenRow = top_ + row - 1;
+  if (column < 1 || row < 1 || screenColumn > right_ || screenRow > bottom_) return;
+  cursorColumn_ = screenColumn;
+  cursorRow_ = screenRow;
+}
+
+void ScreenBuffer::ScrollWindowUp() {
+  for (int row = top_; row < bottom_; ++row)
+    for (int column = left_; column <= right_; ++column)
+      cells_[row - 1][column - 1] = cells_[row][column - 1];
+  for (int column = left_; column <= right_; ++column)
+    cells_[bottom_ - 1][column - 1] = Cell{' ', attribute_};
+  for (int row = top_; row <= bottom_; ++row) dirtyRows_ |= 1u << (row - 1);
+}
+
+void ScreenBuffer::LineFeed() {
+  if (cursorRow_ < bottom_)
+    ++cursorRow_;
+  else
+    ScrollWindowUp();
+}
+
+void ScreenBuffer::WriteChar(uint8_t character) {
+  switch (character) {
+    case 13:
+      cursorColumn_ = left_;
+      return;
+    case 10:
+      LineFeed();
+      return;
+    case 8:
+      if (cursorColumn_ > left_) --cursorColumn_;
+      return;
+    case 7:
+      ++bellCount_;
+      return;
+    default:
+      break;
+  }
+  cells_[cursorRow_ - 1][cursorColumn_ - 1] = Cell{character, attribute_};
+  dirtyRows_ |= 1u << (cursorRow_ - 1);
+  if (cursorColumn_ < right_) {
+    ++cursorColumn_;
+  } else {
+    cursorColumn_ = left_;
+    LineFeed();
+  }
+}
+
+void ScreenBuffer::Write(std::string_view text) {
+  for (char c : text) WriteChar(static_cast<uint8_t>(c));
+}
+
+void ScreenBuffer::WriteNumber(long number) {
+  char digits[24];
+  int length = std::snprintf(digits, sizeof digits, "%ld", number);
+  Write(std::string_view(digits, static_cast<std::size_t>(length)));
+}
+
+std::string ScreenBuffer::RowText(int row) const {
+  std::string text(kColumns, ' ');
+  for (int column = 0; column < kColumns; ++column)
+    text[column] = static_cast<char>(cells_[row - 1][column].character);
+  return text;
+}
+
+std::string ScreenBuffer::Text() const {
+  std::string text;
+  for (int row = 1; row <= kRows; ++row) {
+    std::string line = RowText(row);
+    while (!line.empty() && line.back() == ' ') line.pop_back();
+    text += line;
+    text += '\n';
+  }
+  return text;
+}
+
+}  // namespace murlo

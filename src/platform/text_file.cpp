@@ -1,0 +1,291 @@
+// Byte-level text files. Reading streams through one fixed buffer, so the
+// cost in memory is the same for a 50-byte and a 50-megabyte file, and every
+// read stops at the end of the data: nothing here can run past a buffer or
+// wait for bytes that never come. A byte 26 ends the file wherever it stands.
+#include "platform/text_file.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace murlo {
+
+namespace {
+
+bool Exists(const char* path) {
+  struct stat info;
+  return ::lstat(path, &info) == 0;
+}
+
+bool CopyInto(const char* text, char* out, std::size_t outSize) {
+  std::size_t length = std::strlen(text);
+  if (length + 1 > outSize) return false;
+  std::memcpy(out, text, length + 1);
+  return true;
+}
+
+}  // namespace
+
+bool ResolveFileName(const char* path, char* out, std::size_t outSize) {
+  if (!CopyInto(path, out, outSize)) return false;
+  if (path[0] == '\0' || Exists(path)) return true;
+  const char* slash = std::strrchr(path, '/');
+  const char* base = slash ? slash + 1 : path;
+  if (*base == '\0') return true;
+  char directory[1024];
+  if (slash) {
+    std::size_t length = static_cast<std::size_t>(slash - path) + 1;
+    if (length + 1 > sizeof directory) return true;
+    std::memcpy(directory, path, length);
+    directory[length] = '\0';
+  } else {
+    std::strcpy(directory, ".");
+  }
+  DIR* listing = ::opendir(directory);
+  if (listing == nullptr) return true;
+  while (const dirent* entry = ::readdir(listing)) {
+    if (::strcasecmp(entry->d_name, base) != 0) continue;
+    std::size_t prefix = static_cast<std::size_t>(base - path);
+    std::size_t nameLength = std::strlen(entry->d_name);
+    if (prefix + nameLength + 1 <= outSize) {
+      std::memcpy(out + prefix, entry->d_name, nameLength + 1);
+    }
+    break;
+  }
+  ::closedir(listing);
+  return true;
+}
+
+// --- TextFile ------------------------------------------------------------
+
+int TextFile::OpenRead(const char* path) {
+  Close();
+  char resolved[1024];
+  if (!ResolveFileName(path, resolved, sizeof resolved)) return ENAMETOOLONG;
+  // O_NONBLOCK keeps a FIFO from blocking the open; only regular files are read.
+  int fd = ::open(resolved, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return errno != 0 ? errno : ENOENT;
+  struct stat info;
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    ::close(fd);
+    return EISDIR;
+  }
+  fd_ = fd;
+  open_ = true;
+  return 0;
+}
+
+void TextFile::OpenMemory(const void* bytes, std::size_t size) {
+  Close();
+  memory_ = true;
+  open_ = true;
+  buffer_ = static_cast<const uint8_t*>(bytes);
+  limit_ = size;
+  if (buffer_ == nullptr) limit_ = 0;
+}
+
+void TextFile::Close() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  open_ = false;
+  memory_ = false;
+  ended_ = false;
+  buffer_ = storage_;
+  position_ = 0;
+  limit_ = 0;
+  consumedBefore_ = 0;
+}
+
+bool TextFile::Refill() {
+  if (ended_ || memory_ || fd_ < 0) return false;
+  consumedBefore_ += limit_;
+  position_ = 0;
+  limit_ = 0;
+  for (;;) {
+    ssize_t count = ::read(fd_, storage_, kBufferSize);
+    if (count > 0) {
+      limit_ = static_cast<std::size_t>(count);
+      return true;
+    }
+    if (count < 0 && errno == EINTR) continue;
+    ended_ = true;  // end of file, or a read error: both end the reading
+    return false;
+  }
+}
+
+int TextFile::ReadText(char* out, int maxCount) {
+  int count = 0;
+  while (count < maxCount) {
+    if (position_ == limit_ && !Refill()) break;
+    uint8_t c = buffer_[position_];
+    if (c == 13 || c == kEndOfFileMark) break;
+    out[count++] = static_cast<char>(c);
+    ++position_;
+  }
+  return count;
+}
+
+void TextFile::SkipLine() {
+  for (;;) {
+    if (position_ == limit_ && !Refill()) return;
+    const uint8_t* start = buffer_ + position_;
+    std::size_t available = limit_ - position_;
+    const void* cr = std::memchr(start, 13, available);
+    std::size_t span = cr ? static_cast<std::size_t>(static_cast<const uint8_t*>(cr) - start)
+                          : available;
+    if (const void* mark = std::memchr(start, kEndOfFileMark, span)) {
+      position_ += static_cast<std::size_t>(static_cast<const uint8_t*>(mark) - start);
+      return;  // the end-of-file mark: the file ends here
+    }
+    position_ += span;
+    if (cr == nullptr) continue;
+    ++position_;  // the CR
+    if (!AtEnd() && buffer_[position_] == 10) ++position_;
+    return;
+  }
+}
+
+bool TextFile::ReadNumber(int64_t* value) {
+  *value = 0;
+  while (!AtEnd() && buffer_[position_] <= 32) ++position_;
+  bool negative = false;
+  bool digits = false;
+  bool valid = true;
+  bool first = true;
+  uint64_t number = 0;
+  while (!AtEnd() && buffer_[position_] > 32) {
+    uint8_t c = buffer_[position_++];
+    if (first && (c == '-' || c == '+')) {
+      negative = c == '-';
+    } else if (c >= '0' && c <= '9') {
+      number = number * 10 + static_cast<uint64_t>(c - '0');
+      digits = true;
+    } else {
+      valid = false;
+    }
+    first = false;
+  }
+  if (!valid || !digits) return false;
+  if (negative) number = ~number + 1;
+  *value = static_cast<int64_t>(number);
+  return true;
+}
+
+// --- OutputFile ----------------------------------------------------------
+
+OutputFile::~OutputFile() {
+  if (fd_ >= 0) {
+    if (replacing_)
+      Abandon();
+    else
+      Close();
+  }
+}
+
+bool OutputFile::CreateReplacing(const char* path) {
+  if (fd_ >= 0) Abandon();
+  failed_ = false;
+  used_ = 0;
+  if (!ResolveFileName(path, target_, sizeof target_)) return false;
+  if (std::snprintf(temporary_, sizeof temporary_, "%s.XXXXXX", target_) >=
+      static_cast<int>(sizeof temporary_))
+    return false;
+  int fd = ::mkostemp(temporary_, O_CLOEXEC);
+  if (fd < 0) return false;
+  // Keep the mode of the file being replaced; a new file gets the usual one.
+  struct stat info;
+  mode_t mode = 0644;
+  if (::stat(target_, &info) == 0) mode = info.st_mode & 07777;
+  ::fchmod(fd, mode);
+  fd_ = fd;
+  replacing_ = true;
+  return true;
+}
+
+bool OutputFile::OpenAppend(const char* path) {
+  if (fd_ >= 0) Close();
+  failed_ = false;
+  used_ = 0;
+  replacing_ = false;
+  if (!ResolveFileName(path, target_, sizeof target_)) return false;
+  int fd = ::open(target_, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+  if (fd < 0) return false;
+  fd_ = fd;
+  return true;
+}
+
+bool OutputFile::FlushBuffer() {
+  std::size_t done = 0;
+  while (done < used_ && !failed_) {
+    ssize_t count = ::write(fd_, buffer_ + done, used_ - done);
+    if (count < 0 && errno == EINTR) continue;
+    if (count <= 0) {
+      failed_ = true;
+      break;
+    }
+    done += static_cast<std::size_t>(count);
+  }
+  used_ = 0;
+  return !failed_;
+}
+
+void OutputFile::Write(std::string_view text) {
+  if (fd_ < 0) {
+    failed_ = true;
+    return;
+  }
+  for (char c : text) {
+    if (used_ == kBufferSize) FlushBuffer();
+    buffer_[used_++] = c;
+  }
+}
+
+void OutputFile::WriteChar(char character) { Write(std::string_view(&character, 1)); }
+
+void OutputFile::WriteNumber(long long number) {
+  char digits[24];
+  int length = std::snprintf(digits, sizeof digits, "%lld", number);
+  Write(std::string_view(digits, static_cast<std::size_t>(length)));
+}
+
+bool OutputFile::Close() {
+  if (fd_ < 0) return false;
+  bool ok = FlushBuffer();
+  if (replacing_ && ok && ::fsync(fd_) != 0) ok = false;
+  if (::close(fd_) != 0) ok = false;
+  fd_ = -1;
+  if (replacing_) {
+    replacing_ = false;
+    if (ok && ::rename(temporary_, target_) != 0) ok = false;
+    if (!ok) ::unlink(temporary_);
+  }
+  return ok;
+}
+
+void OutputFile::Abandon() {
+  if (fd_ < 0) return;
+  ::close(fd_);
+  fd_ = -1;
+  if (replacing_) ::unlink(temporary_);
+  replacing_ = false;
+  used_ = 0;
+}
+
+bool CreateIfMissing(const char* path) {
+  char resolved[1024];
+  if (!ResolveFileName(path, resolved, sizeof resolved)) return false;
+  if (Exists(resolved)) return true;
+  int fd = ::open(resolved, O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+  if (fd < 0) return false;
+  ::close(fd);
+  return true;
+}
+
+}  // namespace murlo

@@ -1,0 +1,131 @@
+// Text files with the system's byte-level rules: lines end with CR LF, a lone
+// LF is an ordinary character, and a byte 26 ends the file. A file for
+// reading is backed either by a file on disk, streamed through a fixed buffer
+// (so a file of any size costs the same memory), or by bytes in memory (unit
+// tests and fuzz targets feed the readers that way).
+//
+// Letter case in file names does not matter: a name that does not exist as
+// written is looked up case-insensitively in its directory.
+//
+// Files that the program rewrites are replaced atomically: OutputFile writes
+// a temporary file in the same directory, flushes it and renames it over the
+// old one on Close, so a crash or a full disk never leaves a truncated file.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+namespace murlo {
+
+constexpr uint8_t kEndOfFileMark = 26;
+
+// Writes into `out` (at most `outSize` bytes with its NUL) the name under
+// which `path` exists, matching its last component case-insensitively when
+// the name as written does not exist; `path` itself when nothing matches.
+// Returns false only when the result does not fit.
+bool ResolveFileName(const char* path, char* out, std::size_t outSize);
+
+class TextFile {
+ public:
+  TextFile() = default;
+  TextFile(const TextFile&) = delete;
+  TextFile& operator=(const TextFile&) = delete;
+  ~TextFile() { Close(); }
+
+  // Opens a regular file for reading (case-insensitive lookup). Returns 0 on
+  // success, otherwise an error number; directories and other non-regular
+  // files do not open.
+  int OpenRead(const char* path);
+  // Reads from `size` bytes at `bytes`, which must outlive the reading.
+  void OpenMemory(const void* bytes, std::size_t size);
+  void Close();
+  bool IsOpen() const { return open_; }
+
+  // End of file: no byte left, or the next byte is the mark 26.
+  bool AtEnd() {
+    if (position_ == limit_ && !Refill()) return true;
+    return buffer_[position_] == kEndOfFileMark;
+  }
+  // One byte, CR and LF included; 26 at the end of file (which it does not pass).
+  uint8_t ReadChar() {
+    if (AtEnd()) return kEndOfFileMark;
+    return buffer_[position_++];
+  }
+  // The next byte without consuming it; 26 at the end of file.
+  uint8_t PeekChar() { return AtEnd() ? kEndOfFileMark : buffer_[position_]; }
+  // At most `maxCount` bytes into `out`, stopping before a CR or the end of
+  // file; the line end is not consumed. Returns the count (no NUL is added).
+  int ReadText(char* out, int maxCount);
+  // Skips the rest of the line, up to and including the CR and an LF right after it.
+  void SkipLine();
+  // Skips every byte of value 32 or less, line ends included, then reads the
+  // bytes above 32 as a signed decimal number. Returns false (value 0) when
+  // that token is not a whole number; the token is consumed either way. The
+  // value wraps modulo 2^64, so its low bits are always right.
+  bool ReadNumber(int64_t* value);
+
+  // Bytes consumed so far (for tools that report positions).
+  uint64_t Offset() const { return consumedBefore_ + position_; }
+
+ private:
+  bool Refill();
+
+  static constexpr std::size_t kBufferSize = 64 * 1024;
+  int fd_ = -1;
+  bool open_ = false;
+  bool memory_ = false;
+  bool ended_ = false;
+  const uint8_t* buffer_ = storage_;
+  std::size_t position_ = 0;
+  std::size_t limit_ = 0;
+  uint64_t consumedBefore_ = 0;
+  uint8_t storage_[kBufferSize];
+};
+
+// A file being written: either replacing a file atomically (CreateReplacing)
+// or appended to (OpenAppend). Writes are buffered; the first failure sticks
+// and Close reports it.
+class OutputFile {
+ public:
+  OutputFile() = default;
+  OutputFile(const OutputFile&) = delete;
+  OutputFile& operator=(const OutputFile&) = delete;
+  ~OutputFile();
+
+  // Starts a replacement of `path`: a temporary file in the same directory
+  // that Close renames over it. Returns false when it cannot be created.
+  bool CreateReplacing(const char* path);
+  // Opens `path` for appending, creating it when missing.
+  bool OpenAppend(const char* path);
+
+  void Write(std::string_view text);
+  void WriteChar(char character);
+  void WriteNumber(long long number);
+  void WriteLineEnd() { Write("\r\n"); }
+
+  // Flushes; for a replacement also syncs and renames. Returns true when
+  // everything was written and (for a replacement) the file was replaced.
+  // After a failed replacement the old file is untouched.
+  bool Close();
+  // Drops a replacement in progress without touching the old file.
+  void Abandon();
+
+ private:
+  bool FlushBuffer();
+
+  static constexpr std::size_t kBufferSize = 4096;
+  int fd_ = -1;
+  bool failed_ = false;
+  bool replacing_ = false;
+  std::size_t used_ = 0;
+  char target_[1024] = {};
+  char temporary_[1100] = {};
+  char buffer_[kBufferSize];
+};
+
+// Creates `path` empty when no file of that name exists (case-insensitively).
+// Returns false when it could not be created.
+bool CreateIfMissing(const char* path);
+
+}  // namespace murlo

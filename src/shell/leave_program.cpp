@@ -1,0 +1,23 @@
+// Exits go through an exception so that the entry (or a test) sees the code
+// and the terminal is restored on the way out.
+#include "shell/leave_program.h"
+
+#include "chat_state.h"
+#include "shell/colour_pair.h"
+
+namespace murlo {
+
+void EndProgram(ChatState& state, int code) {
+  state.dataFile.Close();
+  state.console.Present();
+  throw ProgramExit{code};
+}
+
+void LeaveProgram(ChatState& state) {
+  state.console.SetWindow(1, 1, 80, 25);
+  SetColourPair(state, 7, 0);
+  state.console.ClearWindow();
+  EndProgram(state, 1);
+}
+
+}  // namespace murlo
