@@ -1,0 +1,17 @@
+// The language list file murlo.lan in the program directory: two lines per
+// language (code, separator and name; directory), closed by "---".
+#pragma once
+
+#include "chat_state.h"
+
+namespace murlo {
+
+// The languages the user form offers: entries 1 ... count (0-19). A file
+// that cannot be opened gives count 0.
+LanguageList LoadLanguageList(ChatState& state);
+
+// Sets languageDirectory to the directory of the first entry whose code is
+// exactly `code` (at most 2 characters); programDirectory when none is.
+void FindLanguageDirectory(ChatState& state, const char (&code)[3]);
+
+}  // namespace murlo

@@ -1,0 +1,18 @@
+// The settings file murlo.ini in the current directory: 21 labelled lines
+// read by position (labels are skipped by counting, never compared).
+#pragma once
+
+namespace murlo {
+
+struct ChatState;
+
+// Reseeds the random generator, sets the start values of the run state,
+// reads murlo.ini into Settings and then loads the user file. Ends the
+// program with its message when the file cannot be opened.
+void LoadSettings(ChatState& state);
+
+// Replaces murlo.ini atomically with the current Settings. A failure is
+// reported on one line of the current window; returns whether it was saved.
+bool SaveSettings(ChatState& state);
+
+}  // namespace murlo
