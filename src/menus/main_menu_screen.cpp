@@ -1,0 +1,23 @@
+// The main menu's frame and prompt, restored by the screens that run inside it.
+#include "menus/main_menu_screen.h"
+
+#include "chat_state.h"
+#include "shell/colour_pair.h"
+#include "shell/screen_frame.h"
+
+namespace murlo {
+
+void SetMainMenuFrameTexts(ChatState& state) {
+  SetFrameTexts(state, kMainMenuTitle, kMainMenuHelp);
+}
+
+void RestoreMainMenuScreen(ChatState& state) {
+  const ColourScheme& colours = state.settings.colours;
+  SetMainMenuFrameTexts(state);
+  DrawFrame(state);
+  SetColourPair(state, colours.chatterFore, colours.background);
+  state.console.Write(kPickUserPrompt);
+  SetColourPair(state, colours.textFore, colours.background);
+}
+
+}  // namespace murlo
