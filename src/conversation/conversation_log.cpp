@@ -1,0 +1,87 @@
+// The conversation log MURLO.LOG in the program directory. Every call opens
+// the file for appending, writes and closes it, so the file on disk is
+// complete after each call, also when the program ends suddenly. Failures
+// (a missing directory, a read-only file) are ignored: the conversation goes
+// on and the person sees nothing of them.
+#include "conversation/conversation_log.h"
+
+#include "chat_state.h"
+#include "platform/text_file.h"
+
+namespace murlo {
+
+namespace {
+
+constexpr std::size_t kLogTextLength = 255;
+
+// programDirectory followed directly by the fixed name, cut to fit.
+void LogPath(const ChatState& state, char (&path)[kPathCells]) {
+  std::size_t used = 0;
+  auto append = [&](std::string_view text) {
+    for (char c : text)
+      if (used + 1 < sizeof path) path[used++] = c;
+    path[used] = '\0';
+  };
+  append(TextView(state.settings.programDirectory));
+  append("MURLO.LOG");
+}
+
+// The characters of a name up to its first NUL, at most its 25 cells.
+std::string_view Name(const char (&cells)[kNameCells]) { return TextView(cells); }
+
+// Appends `text` and, when asked, a line end.
+void Append(const ChatState& state, std::string_view text, bool lineEnd) {
+  char path[kPathCells];
+  LogPath(state, path);
+  OutputFile log;
+  if (!log.OpenAppend(path)) return;
+  log.Write(text.substr(0, kLogTextLength));
+  if (lineEnd) log.WriteLineEnd();
+  log.Close();
+}
+
+}  // namespace
+
+void StartLog(ChatState& state) {
+  char path[kPathCells];
+  LogPath(state, path);
+  OutputFile log;
+  if (!log.OpenAppend(path)) return;  // creates the file when missing
+  const UserTable& table = state.userTable;
+  static const UserRecord kNobody{};
+  const UserRecord& user = table.currentUser < kMaxUsers ? table.users[table.currentUser] : kNobody;
+  log.Write("---");
+  log.WriteLineEnd();
+  log.Write("User....: ");
+  log.Write(Name(user.firstName));
+  log.Write(" ");
+  log.Write(Name(user.lastName));
+  log.WriteLineEnd();
+  log.Write("Pimra...: ");
+  log.Write(Name(user.chatterName));
+  log.WriteLineEnd();
+  log.Write(".........");
+  log.WriteLineEnd();
+  log.Close();
+}
+
+void LogText(ChatState& state, std::string_view text) {
+  if (state.logOn) Append(state, text, false);
+}
+
+void LogLine(ChatState& state, std::string_view text) {
+  if (state.logOn) Append(state, text, true);
+}
+
+void LogNumber(ChatState& state, long number) {
+  if (!state.logOn) return;
+  char path[kPathCells];
+  LogPath(state, path);
+  OutputFile log;
+  if (!log.OpenAppend(path)) return;
+  log.WriteNumber(number);
+  log.WriteLineEnd();
+  log.Close();
+}
+
+}  // namespace murlo
