@@ -14,4 +14,11 @@ LanguageList LoadLanguageList(ChatState& state);
 // exactly `code` (at most 2 characters); programDirectory when none is.
 void FindLanguageDirectory(ChatState& state, const char (&code)[3]);
 
+// The cores of the two readers, on an opened file (fed directly by tests and
+// the fuzz target); neither closes the file.
+LanguageList ReadLanguageList(TextFile& file);
+// Returns whether an entry of `code` was found; only then is `directory` set.
+bool ReadLanguageDirectory(TextFile& file, const char (&code)[3],
+                           char (&directory)[kDirectoryLength + 1]);
+
 }  // namespace murlo

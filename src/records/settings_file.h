@@ -5,6 +5,7 @@
 namespace murlo {
 
 struct ChatState;
+class TextFile;
 
 // Reseeds the random generator, sets the start values of the run state,
 // reads murlo.ini into Settings and then loads the user file. Ends the
@@ -14,5 +15,10 @@ void LoadSettings(ChatState& state);
 // Replaces murlo.ini atomically with the current Settings. A failure is
 // reported on one line of the current window; returns whether it was saved.
 bool SaveSettings(ChatState& state);
+
+// The reading of the 21 lines from an opened file into Settings (the core of
+// LoadSettings, fed directly by tests and the fuzz target). Numbers missing
+// at the end of the file read as 0, a missing directory as the empty text.
+void ReadSettingsLines(ChatState& state, TextFile& file);
 
 }  // namespace murlo
