@@ -2,6 +2,7 @@
 // the break key. A break requested by the signal handler is honoured at the
 // next write or key read, as the DOS console did with Ctrl-Break.
 #include <csignal>
+#include <cstdio>
 
 #include "shell/console.h"
 
@@ -36,16 +37,18 @@ void Console::ClearToEndOfLine() {
 void Console::Write(std::string_view text) {
   HonourBreak();
   screen_.Write(text);
+  if (backend_ != nullptr) backend_->Written(text);
 }
 
 void Console::WriteChar(uint8_t character) {
-  HonourBreak();
-  screen_.WriteChar(character);
+  char byte = static_cast<char>(character);
+  Write(std::string_view(&byte, 1));
 }
 
 void Console::WriteNumber(long number) {
-  HonourBreak();
-  screen_.WriteNumber(number);
+  char digits[24];
+  int length = std::snprintf(digits, sizeof digits, "%ld", number);
+  Write(std::string_view(digits, static_cast<std::size_t>(length)));
 }
 
 bool Console::KeyPressed() {

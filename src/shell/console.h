@@ -105,6 +105,9 @@ class ConsoleBackend {
   virtual uint8_t ReadKeyByte() = 0;
   virtual void Delay(int milliseconds) = 0;
   virtual ClockReading ReadClock() = 0;
+  // Sees every byte written to the console, in order; tools that record what
+  // the program types override it.
+  virtual void Written(std::string_view /*bytes*/) {}
 };
 
 // Thrown to end the program with an exit code; the entry catches it, restores
