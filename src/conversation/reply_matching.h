@@ -3,14 +3,38 @@
 // line into the capture slots on the way.
 #pragma once
 
+#include <cstdint>
+
+#include "chat_state.h"
+
 namespace murlo {
 
-struct ChatState;
+// The person's line as the matcher reads it, prepared once per search: the
+// line as typed (captures copy from it), its upper-cased copy with a NUL at
+// `length`, and which upper-cased bytes it holds.
+struct MatchLine {
+  const char* cells;
+  char upper[kInputCells];
+  int length;  // at most kInputCells - 1
+  uint64_t present[4];
+
+  bool Holds(unsigned char c) const { return (present[c >> 6] >> (c & 63)) & 1; }
+};
+
+// Prepares inputLine (up to its first NUL, at most kInputCells - 1 characters).
+void PrepareMatchLine(const ChatState& state, MatchLine& line);
 
 // Tests patternLine against inputLine, starting at pattern position
 // `startPosition` (which is also the restart position when it is above 0, as
 // after a continuation check). Writes the capture slots.
 bool MatchReplyPattern(ChatState& state, int startPosition);
+// The same against a prepared line.
+bool MatchReplyPattern(ChatState& state, const MatchLine& line, int startPosition);
+
+// Whether patternLine is a continuation pattern that fits barText: the
+// pattern position the matcher starts at when it does, -1 when it does not
+// (not a continuation pattern, another bar text, or an empty one).
+int ContinuationStart(const ChatState& state);
 
 // Searches languageDirectory + replyFileName + "." + activeLanguageCode +
 // lineKind; has the first matching block's reply lines typed and sets

@@ -1,0 +1,295 @@
+// The reply pattern language, and the search of one reply file for an answer.
+//
+// A reply pattern is searched for in the person's line from left to right:
+// ordinary characters match themselves (letters without case), "_" is a word
+// boundary, "#d" captures a word into numbered[d], "*" captures the rest of
+// the sentence into starPhrase, "@" makes the part after it be searched again
+// from the start of the line, "^" begins an alternative, and a leading "\"
+// marks a continuation pattern for bar mode. The matcher works on patternLine
+// and the prepared line with a handful of positions and never changes the
+// pattern; captures are written as they are met, also when the pattern fails
+// in the end, and nothing resets them.
+//
+// Invariants: the line position never passes the line's NUL; pattern
+// positions past the pattern's end read as NUL; captures stop at their cells.
+#include "conversation/reply_matching.h"
+
+#include "conversation/reply_block_reader.h"
+#include "conversation/reply_template.h"
+#include "language/language_pack.h"
+
+namespace murlo {
+
+namespace {
+
+constexpr int kLineCharacters = kInputCells - 1;
+constexpr int kPatternCharacters = static_cast<int>(sizeof(ChatState::patternLine)) - 1;
+
+// The pattern being tested: its cells up to the first NUL, NUL beyond.
+struct Pattern {
+  const char* cells;
+  int length;
+  char operator[](int k) const { return k < length ? cells[k] : '\0'; }
+};
+
+bool EndsWord(char c) {
+  return c == ' ' || c == '\0' || c == '.' || c == '?' || c == '!';
+}
+bool EndsSentence(char c) {
+  return c == '\0' || c == '.' || c == '?' || c == '!';
+}
+
+// Copies the word at j into `slot` (cut at its cells) and returns the
+// position after it. At the line's NUL the slot becomes empty and j stays.
+template <std::size_t N>
+int CaptureWord(char (&slot)[N], const MatchLine& line, int j) {
+  if (j >= line.length) {
+    slot[0] = '\0';
+    return j;
+  }
+  std::size_t count = 0;
+  do {
+    if (count < N) slot[count++] = line.cells[j];
+    ++j;
+  } while (j < line.length && !EndsWord(line.cells[j]));
+  if (count < N) slot[count] = '\0';
+  return j;
+}
+
+// Copies the phrase at j (blanks included) into starPhrase and returns where
+// the scan goes on: the last blank the phrase held after its first
+// character, so that a pattern part after the "*" can still match the last
+// word; else the position after the phrase.
+int CapturePhrase(char (&slot)[sizeof(CaptureSlots::starPhrase)], const MatchLine& line, int j) {
+  if (j >= line.length) {
+    slot[0] = '\0';
+    return j;
+  }
+  std::size_t count = 0;
+  int lastBlank = -1;
+  do {
+    if (count < sizeof slot) slot[count++] = line.cells[j];
+    ++j;
+    if (j < line.length && line.cells[j] == ' ') lastBlank = j;
+  } while (j < line.length && !EndsSentence(line.cells[j]));
+  if (count < sizeof slot) slot[count] = '\0';
+  return lastBlank >= 0 ? lastBlank : j;
+}
+
+// False when the pattern cannot get past its plain prefix: every character
+// before the first capture or alternative (and from `start` on) other than
+// "_" and "@" must be compared equal to a character of the line, so a
+// character the line lacks means no match and no capture: the test would
+// leave nothing behind.
+bool MayMatch(const Pattern& pattern, int start, const MatchLine& line) {
+  for (int k = start; k < pattern.length; ++k) {
+    const char c = pattern.cells[k];
+    if (c == '#' || c == '*' || c == '^') return true;
+    if (c == '_' || c == '@') continue;
+    if (!line.Holds(static_cast<unsigned char>(UpperCase(c)))) return false;
+  }
+  return true;
+}
+
+// Once an alternative has been found, the rest of the scan can only add
+// captures; in some patterns it would return to the same "^" for ever. The
+// scan's course depends only on these positions and flags, so a state met
+// twice at such a return means a cycle: the test ends there.
+class CycleGuard {
+ public:
+  // True when (k, partial, s) was seen before at this restart position.
+  bool SeenBefore(int k, bool partial, int s, int restart) {
+    if (!used_ || restart != restart_) {
+      for (uint64_t& word : seen_) word = 0;
+      used_ = true;
+      restart_ = restart;
+    }
+    const int index = k * (kLineCharacters + 2) + (partial ? s + 1 : 0);
+    const uint64_t bit = uint64_t{1} << (index & 63);
+    if (seen_[index >> 6] & bit) return true;
+    seen_[index >> 6] |= bit;
+    return false;
+  }
+
+ private:
+  static constexpr int kStates = (kPatternCharacters + 2) * (kLineCharacters + 2);
+  uint64_t seen_[(kStates + 63) / 64];
+  bool used_ = false;
+  int restart_ = 0;
+};
+
+// Appends `text` to `path` (kPathCells); false when it does not fit.
+bool Append(char (&path)[kPathCells], std::size_t& used, std::string_view text) {
+  if (used + text.size() >= kPathCells) return false;
+  for (char c : text) path[used++] = c;
+  path[used] = '\0';
+  return true;
+}
+
+}  // namespace
+
+void PrepareMatchLine(const ChatState& state, MatchLine& line) {
+  line.cells = state.inputLine.cells;
+  int length = 0;
+  while (length < kLineCharacters && state.inputLine.cells[length] != '\0') ++length;
+  line.length = length;
+  for (uint64_t& word : line.present) word = 0;
+  for (int i = 0; i < length; ++i) {
+    const unsigned char c = static_cast<unsigned char>(UpperCase(state.inputLine.cells[i]));
+    line.upper[i] = static_cast<char>(c);
+    line.present[c >> 6] |= uint64_t{1} << (c & 63);
+  }
+  line.upper[length] = '\0';
+}
+
+bool MatchReplyPattern(ChatState& state, int startPosition) {
+  MatchLine line;
+  PrepareMatchLine(state, line);
+  return MatchReplyPattern(state, line, startPosition);
+}
+
+bool MatchReplyPattern(ChatState& state, const MatchLine& line, int startPosition) {
+  const Pattern pattern{state.patternLine, static_cast<int>(TextLength(state.patternLine))};
+  const int start = startPosition > 0 ? startPosition : 0;
+  if (!MayMatch(pattern, start, line)) return false;
+
+  CaptureSlots& captures = state.captureSlots;
+  const char* upper = line.upper;  // NUL at line.length
+  const int last = pattern.length - 1;
+  int k = start;
+  int j = 0;
+  int s = 0;
+  int restart = start > 0 ? start : -1;
+  bool partial = false;
+  bool matched = false;
+  bool alternativeFound = false;
+  bool alternativesOn = false;
+  CycleGuard cycleGuard;
+
+  for (;;) {
+    // 1. "#d": one word into numbered[d]; a capture ending the pattern
+    // during a match completes it.
+    if (pattern[k] == '#') {
+      ++k;
+      const char digit = pattern[k];
+      const int slot = (digit >= '0' && digit <= '9') ? digit - '0' : 0;
+      j = CaptureWord(captures.numbered[slot], line, j);
+      ++k;
+      if (pattern[k] == '\0' && partial) matched = true;
+    }
+    // 2. "*": the rest of the sentence into starPhrase.
+    if (pattern[k] == '*') {
+      j = CapturePhrase(captures.starPhrase, line, j);
+      ++k;
+      if (pattern[k] == '\0' && partial) matched = true;
+    }
+    // 3. "@" after a matched part: the next part is searched from the start.
+    if (pattern[k] == '@' && partial) {
+      ++k;
+      restart = k;
+      j = 0;
+      partial = false;
+      alternativesOn = false;
+    }
+    // 4. "^": an alternative that was under way when it ended counts as found.
+    if (pattern[k] == '^' && !alternativeFound) {
+      if (partial && alternativesOn) alternativeFound = true;
+      ++k;
+      restart = k;
+      j = 0;
+      partial = false;
+      alternativesOn = true;
+    }
+    // 5. "_": passed over at the start of the line, else a boundary.
+    char c = pattern[k];
+    if (c == '_') {
+      if (j == 0) {
+        ++k;
+        c = pattern[k];
+      } else {
+        const char here = upper[j];
+        c = (here == ' ' || here == '.' || here == '\0') ? here : ' ';
+      }
+    }
+    // 6. Compare; a failed attempt starts again one position further on.
+    if (UpperCase(c) == upper[j]) {
+      if (k >= last) {
+        matched = true;
+        alternativeFound = true;
+      }
+      ++k;
+      if (!partial) {
+        partial = true;
+        s = j;
+      }
+    } else if (partial) {
+      partial = false;
+      j = s;
+      if (restart >= 0) {
+        k = restart;
+      } else {
+        k = (s == 0 && pattern[0] == '_') ? 1 : 0;
+      }
+    }
+    // 7.
+    if (upper[j] != '\0') ++j;
+    // 8. At the end of the line an alternative gives way to the next one.
+    if (alternativesOn && upper[j] == '\0') {
+      if (pattern[k] != '\0') {
+        ++k;
+        while (pattern[k] != '\0' && pattern[k] != '^') ++k;
+      }
+      if (pattern[k] == '^') {
+        j = 0;
+        if (alternativeFound && cycleGuard.SeenBefore(k, partial, s, restart)) break;
+      }
+    }
+    // 9.
+    if (upper[j] == '\0' || matched) break;
+  }
+  return matched || alternativeFound;
+}
+
+int ContinuationStart(const ChatState& state) {
+  const char* pattern = state.patternLine;
+  const char* bar = state.captureSlots.barText;
+  if (pattern[0] != '\\') return -1;
+  // An empty bar text (the bar code ended its reply) names nothing to continue.
+  if (bar[1] == '|') return -1;
+  int m = 1;
+  do {
+    if (UpperCase(pattern[m]) != UpperCase(bar[m])) return -1;
+    ++m;
+  } while (m <= 78 && bar[m] != '|');
+  if (bar[m] != '|') return -1;  // no closing bar: not a bar text
+  return m + 1;                  // pattern[m] is the separator, never compared
+}
+
+void SearchReplyFile(ChatState& state) {
+  char baseName[sizeof state.replyFileName + 1];
+  AssignText(baseName, TextView(state.replyFileName));
+  baseName[sizeof baseName - 1] = '\0';
+  if (!IsSafeBaseName(baseName)) return;
+
+  char path[kPathCells];
+  std::size_t used = 0;
+  path[0] = '\0';
+  const char kind[2] = {state.lineKind, '\0'};
+  if (!Append(path, used, TextView(state.languageDirectory)) ||
+      !Append(path, used, TextView(baseName)) || !Append(path, used, ".") ||
+      !Append(path, used, TextView(state.activeLanguageCode)) ||
+      !Append(path, used, std::string_view(kind))) {
+    return;
+  }
+
+  // A file that cannot be opened has no block to offer.
+  TextFile& file = state.dataFile;
+  if (file.OpenRead(path) != 0) return;
+  const int offered = ReadReplyBlock(state, file);
+  file.Close();
+  if (offered <= 0) return;
+  TypeReply(state, static_cast<int16_t>(offered));
+  state.replyFound = true;
+}
+
+}  // namespace murlo
