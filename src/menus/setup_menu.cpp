@@ -88,7 +88,9 @@ struct Menu {
   bool left;  // the menu is to be left
 };
 
-void Pair(ChatState& state, uint8_t fore, uint8_t back) { SetColourPair(state, fore, back); }
+void Pair(ChatState& state, uint8_t fore, uint8_t back) {
+  SetColourPair(state, fore, back);
+}
 
 void UseTextColours(ChatState& state) {
   Pair(state, state.settings.colours.textFore, state.settings.colours.background);
@@ -102,7 +104,9 @@ void UseEditHighlightColours(ChatState& state) {
   Pair(state, state.settings.colours.editHighlightFore, state.settings.colours.editHighlightBack);
 }
 
-std::string_view ExitText(const Menu& menu) { return menu.saveOnExit ? kSaveText : kDiscardText; }
+std::string_view ExitText(const Menu& menu) {
+  return menu.saveOnExit ? kSaveText : kDiscardText;
+}
 
 void WriteSample(ChatState& state, uint8_t fore, uint8_t back) {
   state.console.MoveCursor(kGridColumn, kSampleRow);
@@ -238,7 +242,9 @@ void StepValue(Menu& menu, bool up) {
   WriteValue(menu, menu.row, 2);
 }
 
-void RestCursor(ChatState& state) { state.console.MoveCursor(kRestColumn, kRestRow); }
+void RestCursor(ChatState& state) {
+  state.console.MoveCursor(kRestColumn, kRestRow);
+}
 
 // Enter on a colour row: the arrows move a mark over the grid and store the
 // pair at once; Enter goes back to the rows, Esc leaves the menu without

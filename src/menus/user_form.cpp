@@ -84,7 +84,9 @@ void Blanks(Console& console, int count) {
   for (int i = 0; i < count; ++i) console.WriteChar(' ');
 }
 
-void Pair(ChatState& state, uint8_t fore, uint8_t back) { SetColourPair(state, fore, back); }
+void Pair(ChatState& state, uint8_t fore, uint8_t back) {
+  SetColourPair(state, fore, back);
+}
 
 void UseEditColours(ChatState& state) {
   Pair(state, state.settings.colours.editFore, state.settings.colours.editBack);
@@ -111,7 +113,9 @@ std::string_view LanguageName(const Form& form) {
   return TextView(form.languages.entries[form.selectedLanguage].name);
 }
 
-std::string_view ExitText(const Form& form) { return form.saveOnExit ? kSaveText : kDiscardText; }
+std::string_view ExitText(const Form& form) {
+  return form.saveOnExit ? kSaveText : kDiscardText;
+}
 
 // Opening: the entry matching the profile's code (the last match wins), or
 // the first one, whose code the profile then takes.
@@ -164,7 +168,7 @@ void EnterField(Form& form) {
   MoveToValue(state, form.field);
   if (form.field < kAgeField) {
     ClearText(line.cells);
-    const char (&name)[kNameCells] = form.user.*kFields[form.field].name;
+    const char(&name)[kNameCells] = form.user.*kFields[form.field].name;
     for (int i = 0; i < kNameCells; ++i) line.cells[i] = name[i];
     Blanks(console, kNameCells + 1);
     MoveToValue(state, form.field);
@@ -190,7 +194,9 @@ void EnterField(Form& form) {
   }
 }
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
 
 // Leaving the age field: one character typed (or none) counts as the ones
 // digit after a "0"; only two digits change the age.
@@ -215,7 +221,7 @@ void LeaveField(Form& form) {
   if (form.field < kAgeField) {
     WritePaddedName(console, line.cells);
     console.WriteChar(' ');
-    char (&name)[kNameCells] = form.user.*kFields[form.field].name;
+    char(&name)[kNameCells] = form.user.*kFields[form.field].name;
     for (int i = 0; i < kNameCells; ++i) name[i] = line.cells[i];
   } else if (form.field == kAgeField) {
     ApplyAgeRule(state, form.user);
@@ -248,7 +254,9 @@ uint8_t ReadChoiceKey(ChatState& state, char& printable) {
   return kNavNone;
 }
 
-bool IsToggleKey(char c) { return c == ' ' || c == '\t'; }
+bool IsToggleKey(char c) {
+  return c == ' ' || c == '\t';
+}
 
 // Field 6: M and F (either case) set the sex, Space and Tab toggle it.
 uint8_t RunSexField(Form& form) {
@@ -273,9 +281,8 @@ uint8_t RunLanguageField(Form& form) {
     if (!IsToggleKey(c) || form.languages.count < 1) continue;
     MoveToValue(form.state, kLanguageField);
     Blanks(form.state.console, kLanguageNameCells);
-    form.selectedLanguage = form.selectedLanguage >= form.languages.count
-                                ? 1
-                                : form.selectedLanguage + 1;
+    form.selectedLanguage =
+        form.selectedLanguage >= form.languages.count ? 1 : form.selectedLanguage + 1;
     MoveToValue(form.state, kLanguageField);
     form.state.console.Write(LanguageName(form));
     AssignText(form.user.languageCode,
