@@ -27,7 +27,9 @@ void LogPath(const ChatState& state, char (&path)[kPathCells]) {
 }
 
 // The characters of a name up to its first NUL, at most its 25 cells.
-std::string_view Name(const char (&cells)[kNameCells]) { return TextView(cells); }
+std::string_view Name(const char (&cells)[kNameCells]) {
+  return TextView(cells);
+}
 
 // Appends `text` and, when asked, a line end.
 void Append(const ChatState& state, std::string_view text, bool lineEnd) {

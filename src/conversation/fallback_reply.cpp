@@ -64,7 +64,7 @@ void TypeFallbackReply(ChatState& state) {
     state.console.WriteLineEnd();
     state.console.WriteLineEnd();
   }
-  char (&row)[kReplyCells] = state.responseBuffer.rows[0];
+  char(&row)[kReplyCells] = state.responseBuffer.rows[0];
   row[0] = '\0';
   if (opened) {
     int lineNumber = state.random.Next(count) + 1;

@@ -54,8 +54,7 @@ TEST(ConversationLog, EverySwitchingOnAppendsAHeaderAfterTheOldContent) {
   testing::WriteFile(fixture.logPath, "earlier run\r\n");
   StartLog(state);
   StartLog(state);
-  EXPECT_EQ(testing::ReadFile(fixture.logPath),
-            "earlier run\r\n" + std::string(kHeader) + kHeader);
+  EXPECT_EQ(testing::ReadFile(fixture.logPath), "earlier run\r\n" + std::string(kHeader) + kHeader);
 }
 
 TEST(ConversationLog, EmptyLastNameLeavesTheBlank) {

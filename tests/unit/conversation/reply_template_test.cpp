@@ -170,8 +170,8 @@ TEST(TypeReply, TypingWaitsPerCharacterAndPerCode) {
     const char* row;
     int64_t waits;  // in units of typeRate
   } cases[] = {
-      {"ab", 2},   {"#1", 3},   {"~F", 4},  {"~A", 1},  {"~DY~DM~DD", 0},
-      {"~TH", 1},  {"~T", 5},   {"~T.", 6}, {"^Fx", 1}, {"x|hidden", 1},
+      {"ab", 2},  {"#1", 3}, {"~F", 4},  {"~A", 1},  {"~DY~DM~DD", 0},
+      {"~TH", 1}, {"~T", 5}, {"~T.", 6}, {"^Fx", 1}, {"x|hidden", 1},
   };
   for (const auto& c : cases) {
     ReplyFixture fixture;

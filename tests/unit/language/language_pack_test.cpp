@@ -25,7 +25,8 @@ auto ReadBytes(const std::string& bytes, Reader reader) {
 
 std::string Entries(int count) {
   std::string text;
-  for (int i = 0; i < count; ++i) text += "key" + std::to_string(i) + "\nfile" + std::to_string(i) + "\n";
+  for (int i = 0; i < count; ++i)
+    text += "key" + std::to_string(i) + "\nfile" + std::to_string(i) + "\n";
   return text;
 }
 
@@ -52,8 +53,7 @@ TEST(ReadTopicTable, LastTopicFollowsMarkerAndRowLimit) {
   };
   for (const TopicCase& c : cases) {
     LanguagePack pack{};
-    EXPECT_EQ(ReadBytes(c.bytes, [&](TextFile& f) { return ReadTopicTable(f, pack); }),
-              c.lastTopic)
+    EXPECT_EQ(ReadBytes(c.bytes, [&](TextFile& f) { return ReadTopicTable(f, pack); }), c.lastTopic)
         << c.name;
   }
 }
@@ -112,10 +112,11 @@ TEST(CountReplyLines, CountsLinesBeforeTheMarker) {
 
 // --- Language file ---------------------------------------------------------
 
-const char* const kDays[] = {"Sunday", "Monday", "Tuesday", "Wednesday",
+const char* const kDays[] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
                              "Thursday", "Friday", "Saturday"};
-const char* const kMonths[] = {"January", "February", "March",     "April",   "May",      "June",
-                               "July",    "August",   "September", "October", "November", "December"};
+const char* const kMonths[] = {"January",   "February", "March",    "April",
+                               "May",       "June",     "July",     "August",
+                               "September", "October",  "November", "December"};
 
 std::string LanguageFileText() {
   std::string text;
@@ -234,9 +235,8 @@ TEST(IsSafeBaseName, RefusesSeparatorsAndParentReferences) {
     const char* name;
     bool safe;
   } cases[] = {
-      {"pets", true},      {"", true},         {"my.pets", true}, {"a/b", false},
-      {"\\windows", false}, {"..", false},      {"x..y", false},   {"/etc", false},
-      {"pets\\", false},
+      {"pets", true}, {"", true},      {"my.pets", true}, {"a/b", false},    {"\\windows", false},
+      {"..", false},  {"x..y", false}, {"/etc", false},   {"pets\\", false},
   };
   for (const auto& c : cases) EXPECT_EQ(IsSafeBaseName(c.name), c.safe) << c.name;
 }
