@@ -26,11 +26,11 @@ constexpr int kLabelWidth = 25;
 constexpr int16_t kMaxTypeRate = 500;
 
 enum class LineKind : uint8_t {
-  kSkipped,     // empty line or section header, written as it stands
-  kNumber,      // 16-bit signed number
-  kTypeRate,    // 16-bit signed number clamped to 0-kMaxTypeRate
-  kColour,      // low 8 bits of a number
-  kDirectory,   // the rest of the line, blanks included
+  kSkipped,    // empty line or section header, written as it stands
+  kNumber,     // 16-bit signed number
+  kTypeRate,   // 16-bit signed number clamped to 0-kMaxTypeRate
+  kColour,     // low 8 bits of a number
+  kDirectory,  // the rest of the line, blanks included
 };
 
 struct SettingsLine {
@@ -76,7 +76,9 @@ constexpr bool LabelsHaveTheirWidth() {
 static_assert(LabelsHaveTheirWidth(), "the reader skips value labels by counting");
 
 // Low 16 bits as a signed value (the conversion wraps modulo 2^16).
-int16_t Low16(int64_t value) { return static_cast<int16_t>(static_cast<uint16_t>(value)); }
+int16_t Low16(int64_t value) {
+  return static_cast<int16_t>(static_cast<uint16_t>(value));
+}
 
 void ResetRunState(ChatState& state) {
   LanguagePack& pack = state.languagePack;

@@ -26,8 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (const auto& code : codes) {
     static char directory[kDirectoryLength + 1];
     file.OpenMemory(data, size);
-    if (ReadLanguageDirectory(file, code, directory) &&
-        TextLength(directory) > kDirectoryLength) {
+    if (ReadLanguageDirectory(file, code, directory) && TextLength(directory) > kDirectoryLength) {
       std::abort();
     }
   }

@@ -50,7 +50,7 @@ TEST_F(LanguageListTest, CountsTheEntriesBeforeTheMarker) {
       {"marker without line end", Entries(2, "---"), 2},
       {"empty file", "", 0},
       {"line feeds only", "en English\nen/\nde Deutsch\nde/\n---\n", 0},
-      {"binary", std::string("\0\xff\r\r\n\x1a" "en", 8), 0},
+      {"binary", std::string("\0\xff\r\r\n\032en", 8), 0},
   };
   for (const Case& c : cases) {
     testing::WriteFile("murlo.lan", c.bytes);
@@ -88,17 +88,18 @@ TEST_F(LanguageListTest, HeaderColumns) {
 TEST_F(LanguageListTest, FindsTheDirectoryOfTheFirstExactCode) {
   const std::string file = Crlf(
       "en English\nlang/en/\nde Deutsch\n\nen Again\nother/\n---\nmarker-dir/\n"
-      "EE Upper\n" + std::string(300, 'p') + "\n");
+      "EE Upper\n" +
+      std::string(300, 'p') + "\n");
   struct Case {
     const char* code;
     std::string expected;
   } cases[] = {
-      {"en", "lang/en/"},              // the first of two entries
-      {"de", ""},                      // an empty directory line counts
-      {"EN", "prog/"},                 // case-sensitive: falls back
-      {"e", "prog/"},                  // the length counts too
-      {"--", "marker-dir/"},           // the marker is compared like any header
-      {"EE", std::string(255, 'p')},   // cut at 255 characters
+      {"en", "lang/en/"},             // the first of two entries
+      {"de", ""},                     // an empty directory line counts
+      {"EN", "prog/"},                // case-sensitive: falls back
+      {"e", "prog/"},                 // the length counts too
+      {"--", "marker-dir/"},          // the marker is compared like any header
+      {"EE", std::string(255, 'p')},  // cut at 255 characters
       {"xy", "prog/"},
   };
   ASSERT_EQ(::mkdir("prog", 0755), 0);

@@ -4,7 +4,6 @@
 #include "records/settings_file.h"
 
 #include <gtest/gtest.h>
-
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -26,16 +25,26 @@ using testing::TempDir;
 // The 21 lines, each colour with a value of its own so that a field read
 // from the wrong line shows.
 std::array<std::string, 21> StandardLines() {
-  return {"Reaction delay (min)...: 3",  "Pimra Type Rate........: 30",
-          "",                            "Foreground Colors.......",
-          "Top menu...............: 1",  "Bottom menu............: 2",
-          "Text...................: 3",  "Computer chatter.......: 4",
-          "Highlight..............: 5",  "Edit...................: 6",
-          "Edit highlight.........: 7",  "",
-          "Background Colors.......",    "Top menu...............: 8",
-          "Bottom menu............: 9",  "Background.............: 10",
-          "Highlight..............: 11", "Edit...................: 12",
-          "Edit highlight.........: 13", "",
+  return {"Reaction delay (min)...: 3",
+          "Pimra Type Rate........: 30",
+          "",
+          "Foreground Colors.......",
+          "Top menu...............: 1",
+          "Bottom menu............: 2",
+          "Text...................: 3",
+          "Computer chatter.......: 4",
+          "Highlight..............: 5",
+          "Edit...................: 6",
+          "Edit highlight.........: 7",
+          "",
+          "Background Colors.......",
+          "Top menu...............: 8",
+          "Bottom menu............: 9",
+          "Background.............: 10",
+          "Highlight..............: 11",
+          "Edit...................: 12",
+          "Edit highlight.........: 13",
+          "",
           "Murlo directory........: data/"};
 }
 
@@ -66,11 +75,10 @@ TEST_F(SettingsFileTest, ReadsEveryFieldFromItsLine) {
   EXPECT_EQ(s.respondDelay, 3);
   EXPECT_EQ(s.typeRate, 30);
   const ColourScheme& c = s.colours;
-  std::array<int, 13> got = {c.topMenuFore,   c.bottomMenuFore, c.textFore,
-                             c.chatterFore,   c.highlightFore,  c.editFore,
-                             c.editHighlightFore, c.topMenuBack, c.bottomMenuBack,
-                             c.background,    c.highlightBack,  c.editBack,
-                             c.editHighlightBack};
+  std::array<int, 13> got = {
+      c.topMenuFore,   c.bottomMenuFore,    c.textFore,         c.chatterFore,    c.highlightFore,
+      c.editFore,      c.editHighlightFore, c.topMenuBack,      c.bottomMenuBack, c.background,
+      c.highlightBack, c.editBack,          c.editHighlightBack};
   EXPECT_EQ(got, (std::array<int, 13>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}));
   EXPECT_EQ(TextView(s.programDirectory), "data/");
 }
@@ -87,8 +95,8 @@ TEST_F(SettingsFileTest, ValueLinesByPosition) {
       {1, "Pimra Type Rate........: 750", kRate, 500},
       {1, "Pimra Type Rate........: -20", kRate, 0},
       {1, "Pimra Type Rate........: 500", kRate, 500},
-      {1, "Pimra Type Rate........: 65556", kRate, 20},   // low 16 bits first
-      {1, "Pimra Type Rate........: 32768", kRate, 0},    // wraps to -32768
+      {1, "Pimra Type Rate........: 65556", kRate, 20},  // low 16 bits first
+      {1, "Pimra Type Rate........: 32768", kRate, 0},   // wraps to -32768
       {0, "Reaction delay (min)...: 0", kDelay, 0},
       {0, "Reaction delay (min)...: -7", kDelay, -7},
       {0, "Reaction delay (min)...: 70000", kDelay, 4464},
@@ -100,15 +108,15 @@ TEST_F(SettingsFileTest, ValueLinesByPosition) {
       {4, "Oberes Menue, Vordergr.: 14", kTopMenuFore, 14},  // reworded label
       {4, "Top menu: 14             9", kTopMenuFore, 9},    // only the count matters
       {15, "Background.............: 6", kBackground, 6},
-      {12, "Couleurs du fond........", kBackground, 10},      // header text is skipped
+      {12, "Couleurs du fond........", kBackground, 10},  // header text is skipped
   };
   for (const Case& c : cases) {
     auto lines = StandardLines();
     lines[c.line] = c.text;
     Read(Join(lines));
     const Settings& s = state->settings;
-    int got = c.field == kDelay ? s.respondDelay
-              : c.field == kRate ? s.typeRate
+    int got = c.field == kDelay         ? s.respondDelay
+              : c.field == kRate        ? s.typeRate
               : c.field == kTopMenuFore ? s.colours.topMenuFore
                                         : s.colours.background;
     EXPECT_EQ(got, c.expected) << c.text;
@@ -188,8 +196,8 @@ TEST_F(SettingsFileTest, LoadSetsTheStartValuesAndLoadsTheUsersFromTheDirectory)
   }
   LoadSettings(s);
   EXPECT_EQ(s.languagePack.lastTopic, 0);
-  EXPECT_EQ(s.languagePack.statementCount + s.languagePack.questionCount +
-                s.languagePack.idleCount, 0);
+  EXPECT_EQ(s.languagePack.statementCount + s.languagePack.questionCount + s.languagePack.idleCount,
+            0);
   EXPECT_EQ(s.currentTopic, 0);
   EXPECT_EQ(s.userTable.currentUser, 0);
   EXPECT_FALSE(s.barMode || s.chatMode || s.logOn);
@@ -235,7 +243,7 @@ TEST_F(SettingsFileTest, AMissingFileIsReportedInWhiteOnBlackInTheCurrentWindow)
   const ScreenBuffer& screen = state->console.screen();
   EXPECT_EQ(screen.At(1, 3).attribute, ColourAttribute(15, 0));
   EXPECT_EQ(screen.At(80, 23).attribute, ColourAttribute(15, 0));  // the whole window cleared
-  EXPECT_EQ(screen.CursorRow(), 4);  // after the empty line
+  EXPECT_EQ(screen.CursorRow(), 4);                                // after the empty line
   EXPECT_EQ(screen.attribute(), ColourAttribute(7, 0));
   EXPECT_FALSE(state->dataFile.IsOpen());
 }

@@ -4,7 +4,6 @@
 #include "records/user_file.h"
 
 #include <gtest/gtest.h>
-
 #include <sys/resource.h>
 
 #include <csignal>
@@ -27,13 +26,14 @@ struct Profile {
 };
 
 std::string ProfileLines(const Profile& p, std::string_view separator) {
-  return "First Name.......: " + p.firstName + "\r\n" +  //
-         "Last Name........: " + p.lastName + "\r\n" +   //
-         "Chatter..........: " + p.chatterName + "\r\n" +
-         "City.............: " + p.city + "\r\n" +       //
-         "Male/Female......: " + p.sex + "\r\n" +        //
-         "Age..............: " + p.age + "\r\n" +        //
-         "Language.........: " + p.language + "\r\n" + std::string(separator) + "\r\n";
+  const std::pair<const char*, const std::string*> lines[] = {
+      {"First Name.......: ", &p.firstName},   {"Last Name........: ", &p.lastName},
+      {"Chatter..........: ", &p.chatterName}, {"City.............: ", &p.city},
+      {"Male/Female......: ", &p.sex},         {"Age..............: ", &p.age},
+      {"Language.........: ", &p.language}};
+  std::string text;
+  for (const auto& [label, value] : lines) text += label + *value + "\r\n";
+  return text + std::string(separator) + "\r\n";
 }
 
 // `count` profiles, "---" between them and `last` after the last one.
@@ -80,11 +80,13 @@ TEST_F(UserFileTest, OnlyAnExactStarSeparatorClosesTheList) {
       {"any other separator", ProfileLines({}, "next one") + ProfileLines({}, "***"), -1, 1},
       {"empty file", "", 1, 0},
       {"ends inside a profile", Profiles(2).substr(0, 300), 1, 0},
-      {"line feeds only", [] {
+      {"line feeds only",
+       [] {
          std::string text = Profiles(1);
          std::erase(text, '\r');
          return text;
-       }(), 1, 0},
+       }(),
+       1, 0},
   };
   for (const Case& c : cases) {
     state->userTable.lastUser = 99;
@@ -110,7 +112,7 @@ TEST_F(UserFileTest, FieldsByPosition) {
       {{.firstName = std::string(25, 'b')}, kFirst, std::string(25, 'b')},
       {{.firstName = std::string(25, 'c') + "overflow"}, kFirst, std::string(25, 'c')},
       {{.firstName = std::string(25, 'c') + "overflow"}, kLast, "Lee"},  // not shifted
-      {{.firstName = std::string("Ab\0cd", 5)}, kFirst, "Ab"},             // a NUL ends it
+      {{.firstName = std::string("Ab\0cd", 5)}, kFirst, "Ab"},           // a NUL ends it
       {{.firstName = "  two  blanks "}, kFirst, "  two  blanks "},
       {{.sex = "Female"}, kSex, "F"},
       {{.age = "300"}, kAge, "44"},
@@ -124,11 +126,11 @@ TEST_F(UserFileTest, FieldsByPosition) {
     state->userTable.users[0].age = 77;
     ASSERT_EQ(Read(ProfileLines(c.profile, "***")), -1) << c.expected;
     const UserRecord& user = User(0);
-    std::string got = c.field == kFirst      ? std::string(TextView(user.firstName))
-                      : c.field == kLast     ? std::string(TextView(user.lastName))
-                      : c.field == kSex      ? std::string(1, user.sex)
-                      : c.field == kAge      ? std::to_string(user.age)
-                                             : std::string(TextView(user.languageCode));
+    std::string got = c.field == kFirst  ? std::string(TextView(user.firstName))
+                      : c.field == kLast ? std::string(TextView(user.lastName))
+                      : c.field == kSex  ? std::string(1, user.sex)
+                      : c.field == kAge  ? std::to_string(user.age)
+                                         : std::string(TextView(user.languageCode));
     EXPECT_EQ(got, c.expected);
   }
   // Labels are counted, never compared.
@@ -164,8 +166,8 @@ TEST_F(UserFileTest, TheProgramDirectoryIsAPlainPrefix) {
   } cases[] = {
       {"data/", -1, 2},
       {dir.path() + "data/", -1, 2},
-      {"", -1, 0},       // the current directory holds a file of one profile
-      {"data", 1, 0},    // "datamurlo.dta" does not exist
+      {"", -1, 0},     // the current directory holds a file of one profile
+      {"data", 1, 0},  // "datamurlo.dta" does not exist
   };
   testing::WriteFile("murlo.dta", Profiles(1));
   for (const Case& c : cases) {
