@@ -46,7 +46,19 @@ void MemoryBackend::AtTimeOfDay(int hour, int minute, int second) {
   due_ = (now_ / kMsPerDay) * kMsPerDay + ((hour * 60 + minute) * 60 + second) * int64_t{1000};
 }
 
-void MemoryBackend::Key(uint8_t byte) { keys_.push_back(ScriptedKey{byte, due_}); }
+void MemoryBackend::Key(uint8_t byte) { keys_.push_back(ScriptedKey{byte, due_, nullptr}); }
+
+void MemoryBackend::Call(std::function<void()> action) {
+  keys_.push_back(ScriptedKey{0, due_, std::move(action)});
+}
+
+void MemoryBackend::RunDueActions() {
+  while (!keys_.empty() && keys_.front().action && keys_.front().due <= now_) {
+    std::function<void()> action = std::move(keys_.front().action);
+    keys_.pop_front();
+    action();
+  }
+}
 
 void MemoryBackend::Type(std::string_view text) {
   for (char c : text) Key(static_cast<uint8_t>(c));
@@ -65,6 +77,7 @@ void MemoryBackend::Present(ScreenBuffer& screen) {
 }
 
 bool MemoryBackend::KeyWaiting() {
+  RunDueActions();
   if (!keys_.empty() && keys_.front().due <= now_) {
     idleSince_ = -1;
     return true;
@@ -76,6 +89,9 @@ bool MemoryBackend::KeyWaiting() {
 }
 
 uint8_t MemoryBackend::ReadKeyByte() {
+  RunDueActions();
+  if (!keys_.empty() && keys_.front().action) now_ = keys_.front().due;
+  RunDueActions();
   if (keys_.empty()) throw ScriptEnded{};
   ScriptedKey key = keys_.front();
   keys_.pop_front();

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <string_view>
 
 #include "shell/console.h"
@@ -35,6 +36,9 @@ class MemoryBackend : public ConsoleBackend {
   void Type(std::string_view text);   // one key per byte
   void Extended(uint8_t scanCode);    // 0, then the scan code
   void Alt(char letter);              // 0, then the letter's scan code
+  // Runs `action` when the program reaches this point of the script (a test
+  // changes files in the middle of a run this way).
+  void Call(std::function<void()> action);
   bool ScriptEmpty() const { return keys_.empty(); }
   // How long polling an empty queue may go on before the script counts as ended.
   void SetIdleLimit(int64_t milliseconds) { idleLimitMs_ = milliseconds; }
@@ -52,7 +56,9 @@ class MemoryBackend : public ConsoleBackend {
   struct ScriptedKey {
     uint8_t byte;
     int64_t due;
+    std::function<void()> action;  // set for a scripted action instead of a key
   };
+  void RunDueActions();
   std::deque<ScriptedKey> keys_;
   int64_t now_;
   int64_t due_ = 0;

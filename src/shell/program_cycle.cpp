@@ -4,6 +4,10 @@
 #include "shell/program_cycle.h"
 
 #include "chat_state.h"
+#include "conversation/conversation_loop.h"
+#include "language/language_pack.h"
+#include "menus/main_menu.h"
+#include "records/settings_file.h"
 #include "shell/colour_pair.h"
 #include "shell/leave_program.h"
 #include "shell/title_screen.h"
@@ -19,9 +23,13 @@ void RunProgram(ChatState& state) {
     state.console.ClearWindow();
     EndProgram(state, 1);
   }
-  // The stages of a turn land with their subsystems; until then the cycle
-  // ends after the title screen.
-  EndProgram(state, 1);
+  for (;;) {
+    LoadSettings(state);
+    RunMainMenu(state);
+    LoadLanguagePack(state);
+    RunConversation(state);
+    state.chatMode = false;
+  }
 }
 
 }  // namespace murlo
