@@ -215,8 +215,15 @@ bool OutputFile::OpenAppend(const char* path) {
   used_ = 0;
   replacing_ = false;
   if (!ResolveFileName(path, target_, sizeof target_)) return false;
-  int fd = ::open(target_, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+  // O_NONBLOCK keeps a FIFO in the file's place from blocking; only regular
+  // files are appended to.
+  int fd = ::open(target_, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0644);
   if (fd < 0) return false;
+  struct stat info;
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    ::close(fd);
+    return false;
+  }
   fd_ = fd;
   return true;
 }
