@@ -1,0 +1,408 @@
+// The ncursesw terminal backend (see terminal_backend.h).
+//
+// Signals: SIGINT is the break key and only sets flags; SIGTERM, SIGHUP and
+// SIGQUIT are noted by the handler and acted on at the next draw or wait,
+// where the terminal is restored and the signal raised again with its default
+// action. A second such signal before that restores the terminal modes at
+// once from the handler (tcsetattr is safe there) and ends the program.
+#include "platform/terminal_backend.h"
+
+#ifndef NCURSES_WIDECHAR
+#define NCURSES_WIDECHAR 1
+#endif
+#include <curses.h>
+#include <langinfo.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <clocale>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+
+#include "platform/cp437.h"
+
+namespace murlo {
+
+namespace {
+
+constexpr int kIdlePollMs = 15;        // a key test blocks this long when no key is pending
+constexpr int kReadSliceMs = 100;      // a blocked key read looks at the flags this often
+constexpr int kCursesEscDelayMs = 30;  // ncurses' own wait for the rest of a sequence
+
+// Signal state: the only globals, as handlers can reach nothing else.
+volatile std::sig_atomic_t breakSeen = 0;  // sticky: once set, draws never block
+volatile std::sig_atomic_t endSignal = 0;
+struct termios savedModes;
+bool savedModesValid = false;
+
+void OnBreak(int) {
+  RequestBreak();
+  breakSeen = 1;
+}
+
+void OnEndSignal(int signalNumber) {
+  if (endSignal != 0) {
+    if (savedModesValid) tcsetattr(STDIN_FILENO, TCSANOW, &savedModes);
+    std::signal(signalNumber, SIG_DFL);
+    std::raise(signalNumber);
+    return;
+  }
+  endSignal = signalNumber;
+}
+
+constexpr int kEndSignals[] = {SIGTERM, SIGHUP, SIGQUIT};
+
+void InstallHandler(int signalNumber, void (*handler)(int)) {
+  struct sigaction action;
+  std::memset(&action, 0, sizeof action);
+  action.sa_handler = handler;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = 0;  // no SA_RESTART: a blocked poll() returns at once
+  sigaction(signalNumber, &action, nullptr);
+}
+
+int64_t MonotonicMs() {
+  timespec now;
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return int64_t{now.tv_sec} * 1000 + now.tv_nsec / 1'000'000;
+}
+
+// DOS colour order (black, blue, green, cyan, red, magenta, brown, light grey)
+// to the terminal's (ANSI) order.
+constexpr short kDosToCurses[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
+                                   COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
+
+bool IsUtf8Locale() {
+  const char* codeset = nl_langinfo(CODESET);
+  return codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0;
+}
+
+}  // namespace
+
+TerminalBackend::~TerminalBackend() {
+  if (terminal_ != nullptr) {
+    endwin();
+    delscreen(terminal_);
+    terminal_ = nullptr;
+  }
+}
+
+bool TerminalBackend::Open(std::string& problem) {
+  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
+    problem = "murlo: this program needs a terminal (standard input and output must both be one).";
+    return false;
+  }
+  // The glyphs need Unicode output. A terminal left in the C locale is nearly
+  // always a UTF-8 one today, so fall back to C.UTF-8 rather than to '?'.
+  std::setlocale(LC_ALL, "");
+  if (!IsUtf8Locale()) std::setlocale(LC_CTYPE, "C.UTF-8");
+
+  savedModesValid = tcgetattr(STDIN_FILENO, &savedModes) == 0;
+  terminal_ = newterm(nullptr, stdout, stdin);
+  if (terminal_ == nullptr) {
+    const char* type = std::getenv("TERM");
+    problem = std::string("murlo: cannot use this terminal (TERM=") + (type ? type : "") + ").";
+    return false;
+  }
+  set_term(terminal_);
+  cbreak();  // keeps Ctrl-C as SIGINT: the break key
+  noecho();
+  nonl();
+  keypad(stdscr, TRUE);
+  nodelay(stdscr, TRUE);
+  meta(stdscr, TRUE);
+  set_escdelay(kCursesEscDelayMs);
+  curs_set(1);
+  SetUpColours();
+
+  InstallHandler(SIGINT, OnBreak);
+  for (int signalNumber : kEndSignals) InstallHandler(signalNumber, OnEndSignal);
+
+  time_t now = time(nullptr);
+  struct tm local;
+  localtime_r(&now, &local);
+  localOffsetMs_ = int64_t{local.tm_gmtoff} * 1000;
+
+  UpdateSize();
+  fullRedraw_ = true;
+  return true;
+}
+
+void TerminalBackend::SetUpColours() {
+  colourMode_ = ColourMode::kNone;
+  if (has_colors() && start_color() == OK) {
+    if (COLORS >= 16 && COLOR_PAIRS >= 1 + 8 * 16)
+      colourMode_ = ColourMode::kSixteen;
+    else if (COLORS >= 8 && COLOR_PAIRS >= 1 + 8 * 8)
+      colourMode_ = ColourMode::kEight;
+  }
+  for (int attribute = 0; attribute < 256; ++attribute) {
+    const int foreground = attribute & 15;
+    const int background = (attribute >> 4) & 7;
+    struct {
+      attr_t attributes;
+      short pair;
+    } style{(attribute & 0x80) ? A_BLINK : A_NORMAL, 0};
+    switch (colourMode_) {
+      case ColourMode::kSixteen:
+        style.pair = static_cast<short>(1 + background * 16 + foreground);
+        init_pair(style.pair, static_cast<short>(kDosToCurses[foreground & 7] + (foreground & 8)),
+                  kDosToCurses[background]);
+        break;
+      case ColourMode::kEight:
+        style.pair = static_cast<short>(1 + background * 8 + (foreground & 7));
+        init_pair(style.pair, kDosToCurses[foreground & 7], kDosToCurses[background]);
+        if (foreground & 8) style.attributes |= A_BOLD;
+        break;
+      case ColourMode::kNone:
+        if (background != 0) style.attributes |= A_REVERSE;
+        if (foreground & 8) style.attributes |= A_BOLD;
+        break;
+    }
+    styleAttributes_[attribute] = static_cast<uint32_t>(style.attributes);
+    stylePairs_[attribute] = style.pair;
+  }
+}
+
+void TerminalBackend::Close(const ScreenBuffer& screen) {
+  if (terminal_ == nullptr) return;
+  endwin();
+  delscreen(terminal_);
+  terminal_ = nullptr;
+  std::signal(SIGINT, SIG_DFL);
+  for (int signalNumber : kEndSignals) std::signal(signalNumber, SIG_DFL);
+  std::string text = ScreenTextForExit(screen);
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  std::fflush(stdout);
+}
+
+void TerminalBackend::HonourEndSignal() {
+  const int signalNumber = endSignal;
+  if (signalNumber == 0) return;
+  if (lastScreen_ != nullptr)
+    Close(*lastScreen_);
+  else
+    Close(ScreenBuffer());
+  std::signal(signalNumber, SIG_DFL);
+  std::raise(signalNumber);
+}
+
+bool TerminalBackend::UpdateSize() {
+  struct winsize size;
+  int rows = LINES, columns = COLS;
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
+    rows = size.ws_row;
+    columns = size.ws_col;
+  }
+  if (rows != LINES || columns != COLS) resizeterm(rows, columns);
+  const bool changed = rows != rows_ || columns != columns_;
+  rows_ = rows;
+  columns_ = columns;
+  if (changed) fullRedraw_ = true;
+  return changed;
+}
+
+bool TerminalBackend::TooSmall() const {
+  return rows_ < ScreenBuffer::kRows || columns_ < ScreenBuffer::kColumns;
+}
+
+void TerminalBackend::ShowNotice() {
+  char notice[120];
+  std::snprintf(notice, sizeof notice,
+                "Murlo needs a terminal of at least %d x %d (this one is %d x %d).",
+                ScreenBuffer::kColumns, ScreenBuffer::kRows, columns_, rows_);
+  attrset(A_NORMAL);
+  erase();
+  mvaddnstr(0, 0, notice, std::max(columns_ - 1, 1));
+  refresh();
+  noticeShown_ = true;
+  fullRedraw_ = true;
+}
+
+void TerminalBackend::WaitUntilLargeEnough() {
+  while (TooSmall() && breakSeen == 0 && endSignal == 0) {
+    ShowNotice();
+    WaitForInput(kReadSliceMs);
+    wint_t key;
+    while (get_wch(&key) != ERR) {
+      // Dropped: the person cannot see what these keys would act on.
+    }
+    UpdateSize();
+  }
+  decoder_.Discard();
+  HonourEndSignal();
+}
+
+void TerminalBackend::Present(ScreenBuffer& screen) {
+  if (terminal_ == nullptr) return;
+  HonourEndSignal();
+  lastScreen_ = &screen;
+  UpdateSize();
+  if (TooSmall()) {
+    if (breakSeen != 0) {
+      if (!noticeShown_) ShowNotice();
+      return;
+    }
+    WaitUntilLargeEnough();
+    if (TooSmall()) return;
+  }
+  uint32_t rows = screen.dirtyRows();
+  if (fullRedraw_) {
+    erase();
+    rows = (1u << ScreenBuffer::kRows) - 1;
+    fullRedraw_ = false;
+    noticeShown_ = false;
+  }
+  const int column = std::clamp(screen.ScreenCursorColumn(), 1, ScreenBuffer::kColumns);
+  const int row = std::clamp(screen.ScreenCursorRow(), 1, ScreenBuffer::kRows);
+  const bool bell = screen.bellCount() != bellCount_;
+  if (rows == 0 && column == cursorColumn_ && row == cursorRow_ && !bell) return;
+  Draw(screen, rows);
+  move(row - 1, column - 1);
+  cursorColumn_ = column;
+  cursorRow_ = row;
+  refresh();
+  if (bell) {
+    beep();  // bells written since the last draw sound as one
+    bellCount_ = screen.bellCount();
+  }
+  screen.MarkPresented();
+}
+
+void TerminalBackend::Draw(ScreenBuffer& screen, uint32_t rows) {
+  cchar_t cells[ScreenBuffer::kColumns];
+  for (int row = 1; row <= ScreenBuffer::kRows; ++row) {
+    if ((rows & (1u << (row - 1))) == 0) continue;
+    for (int column = 1; column <= ScreenBuffer::kColumns; ++column) {
+      const Cell& cell = screen.At(column, row);
+      const wchar_t glyph[2] = {static_cast<wchar_t>(Cp437ToUnicode(cell.character)), L'\0'};
+      setcchar(&cells[column - 1], glyph, static_cast<attr_t>(styleAttributes_[cell.attribute]),
+               stylePairs_[cell.attribute], nullptr);
+    }
+    // Unlike adding characters one by one, this never scrolls at the bottom-right cell.
+    mvadd_wchnstr(row - 1, 0, cells, ScreenBuffer::kColumns);
+  }
+}
+
+void TerminalBackend::ReadInput() {
+  wint_t key;
+  int kind;
+  bool resized = false;
+  while (!decoder_.HasByte() && (kind = get_wch(&key)) != ERR) {
+    const int64_t now = MonotonicMs();
+    if (kind == KEY_CODE_YES) {
+      if (key == KEY_RESIZE) {
+        resized = true;
+        continue;
+      }
+      const char* name = keyname(static_cast<int>(key));
+      if (name != nullptr) decoder_.FeedKey(name, now);
+    } else {
+      decoder_.FeedCharacter(static_cast<char32_t>(key), now);
+    }
+  }
+  decoder_.Tick(MonotonicMs());
+  if (resized && lastScreen_ != nullptr) {
+    fullRedraw_ = true;
+    Present(*lastScreen_);
+  }
+}
+
+void TerminalBackend::WaitForInput(int milliseconds) {
+  pollfd input{STDIN_FILENO, POLLIN, 0};
+  poll(&input, 1, std::max(milliseconds, 0));  // EINTR: a signal; the callers look at the flags
+}
+
+bool TerminalBackend::KeyWaiting() {
+  if (terminal_ == nullptr) return false;
+  HonourEndSignal();
+  if (lastScreen_ != nullptr) Present(*lastScreen_);
+  ReadInput();
+  if (decoder_.HasByte()) return true;
+  int wait = kIdlePollMs;
+  if (decoder_.EscapePending())
+    wait =
+        static_cast<int>(std::clamp<int64_t>(decoder_.EscapeDeadline() - MonotonicMs(), 0, wait));
+  WaitForInput(wait);
+  ReadInput();
+  return decoder_.HasByte();
+}
+
+uint8_t TerminalBackend::ReadKeyByte() {
+  if (terminal_ == nullptr) return 27;
+  if (lastScreen_ != nullptr) Present(*lastScreen_);
+  for (;;) {
+    HonourEndSignal();
+    ReadInput();
+    if (decoder_.HasByte()) return decoder_.TakeByte();
+    if (BreakRequested()) return 27;  // the console ends the program before this counts
+    int wait = kReadSliceMs;
+    if (decoder_.EscapePending())
+      wait =
+          static_cast<int>(std::clamp<int64_t>(decoder_.EscapeDeadline() - MonotonicMs(), 0, wait));
+    WaitForInput(wait);
+    // A resize interrupts the wait; redraw at once.
+    if (lastScreen_ != nullptr) Present(*lastScreen_);
+  }
+}
+
+void TerminalBackend::Delay(int milliseconds) {
+  if (terminal_ != nullptr && lastScreen_ != nullptr) Present(*lastScreen_);
+  const int64_t deadline = MonotonicMs() + milliseconds;
+  for (int64_t now = MonotonicMs(); now < deadline; now = MonotonicMs()) {
+    HonourEndSignal();
+    if (BreakRequested()) return;
+    poll(nullptr, 0, static_cast<int>(deadline - now));
+    if (terminal_ != nullptr && lastScreen_ != nullptr) Present(*lastScreen_);
+  }
+}
+
+// The local calendar from the real-time clock. `elapsedMs` is local time in
+// milliseconds since 1970, with the UTC offset fixed when the terminal opened:
+// it agrees with the time of day to the hundredth (callers cut it to the
+// second with `hundredths`), runs on across midnight, and does not jump by an
+// hour when summer time starts or ends while the program runs.
+ClockReading TerminalBackend::ReadClock() {
+  timespec now;
+  clock_gettime(CLOCK_REALTIME, &now);
+  struct tm local;
+  localtime_r(&now.tv_sec, &local);
+  ClockReading reading;
+  reading.year = local.tm_year + 1900;
+  reading.month = local.tm_mon + 1;
+  reading.day = local.tm_mday;
+  reading.dayOfWeek = local.tm_wday;
+  reading.hour = local.tm_hour;
+  reading.minute = local.tm_min;
+  reading.second = std::min(local.tm_sec, 59);  // a leap second reads as :59
+  reading.hundredths = static_cast<int>(now.tv_nsec / 10'000'000);
+  reading.elapsedMs = int64_t{now.tv_sec} * 1000 + now.tv_nsec / 1'000'000 + localOffsetMs_;
+  return reading;
+}
+
+std::string ScreenTextForExit(const ScreenBuffer& screen) {
+  std::string rowTexts[ScreenBuffer::kRows];
+  int lastRow = screen.ScreenCursorRow();
+  for (int row = 1; row <= ScreenBuffer::kRows; ++row) {
+    std::string& text = rowTexts[row - 1];
+    int end = ScreenBuffer::kColumns;
+    while (end >= 1 && Cp437ToUnicode(screen.At(end, row).character) == U' ') --end;
+    for (int column = 1; column <= end; ++column)
+      AppendUtf8(text, Cp437ToUnicode(screen.At(column, row).character));
+    if (end >= 1) lastRow = std::max(lastRow, row);
+  }
+  std::string out;
+  for (int row = 1; row <= lastRow; ++row) {
+    out += rowTexts[row - 1];
+    if (row < lastRow || !rowTexts[row - 1].empty()) out += '\n';
+  }
+  return out;
+}
+
+}  // namespace murlo
