@@ -46,11 +46,11 @@ class ReplyBlockReaderTest : public ::testing::Test {
 
 TEST_F(ReplyBlockReaderTest, TheFirstMatchingBlockWinsAndLaterOnesAreNotTested) {
   const std::string file = Crlf(
-      "dog\nNot an end line:\n--- \n----\n-\n---\n"
-      "cat\nFirst.\nAnd more.\n---\n"
+      "dog\n--- \ncat\nWrong: no end line before me.\n----\ncat\nWrong again.\n---\n"
+      "cat\nFirst.\n----\n---\n"
       "the #1 cat\nSecond.\n---\n");
   EXPECT_EQ(Read(file, "the cat."), 2);
-  EXPECT_EQ(Rows(2), (std::vector<std::string>{"First.", "And more."}));
+  EXPECT_EQ(Rows(2), (std::vector<std::string>{"First.", "----"}));
   EXPECT_EQ(state->captureSlots.numbered[1][0], '\0');
 }
 

@@ -42,7 +42,8 @@ INSTANTIATE_TEST_SUITE_P(
         // A leading "_" is passed over until an attempt that began later fails.
         TopicCase{"_cat_", "cat.", true}, TopicCase{"_cat_", "the cat.", true},
         TopicCase{"_cat_", "concat.", true}, TopicCase{"_cat_", "a concat.", false},
-        TopicCase{"_cat", "_cat.", true},
+        TopicCase{"_cat", "_cat.", true}, TopicCase{"_cat_", "cab xcat.", true},
+        TopicCase{"__cat", " cat.", false},
         // Restarts after a failed partial match.
         TopicCase{"no way", "no, no way.", true}, TopicCase{"aab", "aaab.", true},
         // Too long, empty, or a lone boundary.
