@@ -134,39 +134,42 @@ bool TerminalBackend::Open(std::string& problem) {
   return true;
 }
 
+// Pairs are numbered by background and foreground, with light grey on black
+// swapped into pair 0 (the terminal's default pair, set here): 8 x 8 colours
+// then fit the 64 pairs that many 8-colour terminals have.
 void TerminalBackend::SetUpColours() {
   colourMode_ = ColourMode::kNone;
   if (has_colors() && start_color() == OK) {
-    if (COLORS >= 16 && COLOR_PAIRS >= 1 + 8 * 16)
+    if (COLORS >= 16 && COLOR_PAIRS >= 8 * 16)
       colourMode_ = ColourMode::kSixteen;
-    else if (COLORS >= 8 && COLOR_PAIRS >= 1 + 8 * 8)
+    else if (COLORS >= 8 && COLOR_PAIRS >= 8 * 8)
       colourMode_ = ColourMode::kEight;
   }
+  if (colourMode_ != ColourMode::kNone) assume_default_colors(COLOR_WHITE, COLOR_BLACK);
   for (int attribute = 0; attribute < 256; ++attribute) {
     const int foreground = attribute & 15;
     const int background = (attribute >> 4) & 7;
-    struct {
-      attr_t attributes;
-      short pair;
-    } style{(attribute & 0x80) ? A_BLINK : A_NORMAL, 0};
+    attr_t attributes = (attribute & 0x80) ? A_BLINK : A_NORMAL;
+    short pair = 0;
     switch (colourMode_) {
       case ColourMode::kSixteen:
-        style.pair = static_cast<short>(1 + background * 16 + foreground);
-        init_pair(style.pair, static_cast<short>(kDosToCurses[foreground & 7] + (foreground & 8)),
-                  kDosToCurses[background]);
+        pair = static_cast<short>((background * 16 + foreground) ^ 7);
+        if (pair != 0)
+          init_pair(pair, static_cast<short>(kDosToCurses[foreground & 7] + (foreground & 8)),
+                    kDosToCurses[background]);
         break;
       case ColourMode::kEight:
-        style.pair = static_cast<short>(1 + background * 8 + (foreground & 7));
-        init_pair(style.pair, kDosToCurses[foreground & 7], kDosToCurses[background]);
-        if (foreground & 8) style.attributes |= A_BOLD;
+        pair = static_cast<short>((background * 8 + (foreground & 7)) ^ 7);
+        if (pair != 0) init_pair(pair, kDosToCurses[foreground & 7], kDosToCurses[background]);
+        if (foreground & 8) attributes |= A_BOLD;
         break;
       case ColourMode::kNone:
-        if (background != 0) style.attributes |= A_REVERSE;
-        if (foreground & 8) style.attributes |= A_BOLD;
+        if (background != 0) attributes |= A_REVERSE;
+        if (foreground & 8) attributes |= A_BOLD;
         break;
     }
-    styleAttributes_[attribute] = static_cast<uint32_t>(style.attributes);
-    stylePairs_[attribute] = style.pair;
+    styleAttributes_[attribute] = static_cast<uint32_t>(attributes);
+    stylePairs_[attribute] = pair;
   }
 }
 
@@ -214,8 +217,7 @@ bool TerminalBackend::TooSmall() const {
 
 void TerminalBackend::ShowNotice() {
   char notice[120];
-  std::snprintf(notice, sizeof notice,
-                "Murlo needs a terminal of at least %d x %d (this one is %d x %d).",
+  std::snprintf(notice, sizeof notice, "Murlo needs %d x %d or more (this terminal is %d x %d).",
                 ScreenBuffer::kColumns, ScreenBuffer::kRows, columns_, rows_);
   attrset(A_NORMAL);
   erase();
