@@ -150,9 +150,13 @@ bool MatchReplyPattern(ChatState& state, int startPosition) {
 
 bool MatchReplyPattern(ChatState& state, const MatchLine& line, int startPosition) {
   const Pattern pattern{state.patternLine, static_cast<int>(TextLength(state.patternLine))};
-  const int start = startPosition > 0 ? startPosition : 0;
-  if (!MayMatch(pattern, start, line)) return false;
+  if (!MayMatch(pattern, startPosition > 0 ? startPosition : 0, line)) return false;
+  return ScanReplyPattern(state, line, startPosition);
+}
 
+bool ScanReplyPattern(ChatState& state, const MatchLine& line, int startPosition) {
+  const Pattern pattern{state.patternLine, static_cast<int>(TextLength(state.patternLine))};
+  const int start = startPosition > 0 ? startPosition : 0;
   CaptureSlots& captures = state.captureSlots;
   const char* upper = line.upper;  // NUL at line.length
   const int last = pattern.length - 1;

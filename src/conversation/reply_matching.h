@@ -30,6 +30,10 @@ void PrepareMatchLine(const ChatState& state, MatchLine& line);
 bool MatchReplyPattern(ChatState& state, int startPosition);
 // The same against a prepared line.
 bool MatchReplyPattern(ChatState& state, const MatchLine& line, int startPosition);
+// The same without the quick refusal of a pattern whose plain prefix needs a
+// character the line lacks; the results and captures of the two never differ
+// (the fuzz target checks it).
+bool ScanReplyPattern(ChatState& state, const MatchLine& line, int startPosition);
 
 // Whether patternLine is a continuation pattern that fits barText: the
 // pattern position the matcher starts at when it does, -1 when it does not

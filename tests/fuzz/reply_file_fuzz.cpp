@@ -1,0 +1,94 @@
+// Fuzz target of SearchReplyFile over an arbitrary reply file. The input is a
+// flag byte, the person's line up to the first LF, and the rest as the reply
+// file. The block reader runs on the bytes in memory, then the whole search
+// runs on them written to a file, typing through the reply interpreter on the
+// memory backend. Every search must end, close the file, and leave the
+// offered rows and the pattern line terminated within their cells.
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "chat_state.h"
+#include "conversation/reply_block_reader.h"
+#include "conversation/reply_matching.h"
+#include "platform/memory_backend.h"
+
+namespace {
+
+// A private directory for the file, made once per process.
+const std::string& Directory() {
+  static const std::string directory = [] {
+    char pattern[] = "/tmp/murlo-reply-fuzz-XXXXXX";
+    const char* made = ::mkdtemp(pattern);
+    if (made == nullptr) std::abort();
+    return std::string(made) + "/";
+  }();
+  return directory;
+}
+
+std::unique_ptr<murlo::ChatState> MakeState(murlo::MemoryBackend& backend, uint8_t flags,
+                                            std::string_view line) {
+  using namespace murlo;
+  auto state = std::make_unique<ChatState>();
+  state->console.SetBackend(&backend);
+  state->console.SetWindow(1, 3, 80, 23);
+  AssignText(state->inputLine.cells, line.substr(0, kInputCells - 1));
+  state->userTable.users[0].sex = (flags & 1) ? 'F' : 'M';
+  state->barMode = (flags & 2) != 0;
+  AssignText(state->captureSlots.barText, (flags & 4) ? "||" : "|pets|");
+  AssignText(state->languageDirectory, Directory());
+  AssignText(state->replyFileName, "Resource");
+  AssignText(state->activeLanguageCode, "en");
+  state->lineKind = 'N';
+  for (int month = 1; month <= 12; ++month) AssignText(state->languagePack.monthNames[month], "M");
+  return state;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  using namespace murlo;
+  if (size == 0) return 0;
+  const uint8_t flags = data[0];
+  std::string_view rest(reinterpret_cast<const char*>(data + 1), size - 1);
+  const std::size_t end = rest.find('\n');
+  const std::string_view line = rest.substr(0, end);
+  const std::string_view bytes =
+      end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+
+  {
+    MemoryBackend backend;
+    auto state = MakeState(backend, flags, line);
+    TextFile file;
+    file.OpenMemory(bytes.data(), bytes.size());
+    const int offered = ReadReplyBlock(*state, file);
+    if (offered < -1 || offered > kOfferedRows) std::abort();
+    if (offered >= 0 && state->barMode) std::abort();
+    if (state->patternLine[sizeof state->patternLine - 1] != '\0') std::abort();
+    for (int row = 0; row < offered; ++row) {
+      if (TextLength(state->responseBuffer.rows[row]) >= kReplyCells) std::abort();
+    }
+  }
+
+  const std::string path = Directory() + "Resource.enN";
+  std::FILE* out = std::fopen(path.c_str(), "wb");
+  if (out == nullptr) std::abort();
+  std::fwrite(bytes.data(), 1, bytes.size(), out);
+  std::fclose(out);
+
+  MemoryBackend backend;
+  backend.Type("ab");  // keys for a few wait codes
+  auto state = MakeState(backend, flags, line);
+  try {
+    SearchReplyFile(*state);
+  } catch (const ProgramExit&) {
+  } catch (const ScriptEnded&) {
+  }
+  if (state->dataFile.IsOpen()) std::abort();
+  return 0;
+}
