@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "chat_state.h"
+#include "records/save_failure.h"
 #include "records/user_file.h"
 #include "shell/colour_pair.h"
 #include "shell/leave_program.h"
@@ -184,8 +185,7 @@ bool SaveSettings(ChatState& state) {
     out.WriteLineEnd();
   }
   if (out.Close()) return true;
-  state.console.Write("Could not save MURLO.INI.");
-  state.console.WriteLineEnd();
+  ReportSaveFailure(state, "MURLO.INI");
   return false;
 }
 

@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "chat_state.h"
+#include "records/save_failure.h"
 #include "records/data_file_path.h"
 #include "shell/leave_program.h"
 
@@ -182,8 +183,7 @@ bool SaveUsers(ChatState& state) {
     }
   }
   if (out.Close()) return true;
-  state.console.Write("Could not save MURLO.DTA.");
-  state.console.WriteLineEnd();
+  ReportSaveFailure(state, "MURLO.DTA");
   return false;
 }
 

@@ -298,20 +298,23 @@ TEST_F(SettingsFileTest, AFailedSaveKeepsTheOldFileAndSaysSo) {
   struct rlimit small = previous;
   small.rlim_cur = 40;
   ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  backend.Key(' ');
+  backend.Extended(scan::kF1);  // an extended key counts as one press
   bool saved = SaveSettings(*state);
   ::setrlimit(RLIMIT_FSIZE, &previous);
   std::signal(SIGXFSZ, oldHandler);
   EXPECT_FALSE(saved);
   EXPECT_EQ(testing::ReadFile("murlo.ini"), "old settings\r\n");
-  EXPECT_EQ(testing::ScreenRow(*state, 1), "Could not save MURLO.INI.");
+  EXPECT_EQ(testing::ScreenRow(*state, 1), "Could not save MURLO.INI. Press a key...");
   EXPECT_EQ(state->console.screen().CursorRow(), 2);
 
   // A current directory that no longer exists: nothing can be created.
   ASSERT_EQ(::mkdir("gone", 0755), 0);
   ASSERT_EQ(::chdir("gone"), 0);
   ASSERT_EQ(::rmdir((dir.path() + "gone").c_str()), 0);
+  backend.Key(' ');
   EXPECT_FALSE(SaveSettings(*state));
-  EXPECT_EQ(testing::ScreenRow(*state, 2), "Could not save MURLO.INI.");
+  EXPECT_EQ(testing::ScreenRow(*state, 2), "Could not save MURLO.INI. Press a key...");
   ASSERT_EQ(::chdir(dir.path().c_str()), 0);
   EXPECT_EQ(testing::ReadFile("murlo.ini"), "old settings\r\n");
 }

@@ -264,17 +264,20 @@ TEST_F(UserFileTest, AFailedSaveKeepsTheOldFileAndSaysSo) {
   struct rlimit small = previous;
   small.rlim_cur = 100;
   ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  backend.Key(' ');
+  backend.Extended(scan::kF1);  // an extended key counts as one press
   bool saved = SaveUsers(*state);
   ::setrlimit(RLIMIT_FSIZE, &previous);
   std::signal(SIGXFSZ, oldHandler);
   EXPECT_FALSE(saved);
   EXPECT_EQ(testing::ReadFile("murlo.dta"), Profiles(1));
-  EXPECT_EQ(testing::ScreenRow(*state, 1), "Could not save MURLO.DTA.");
+  EXPECT_EQ(testing::ScreenRow(*state, 1), "Could not save MURLO.DTA. Press a key...");
 
   // A program directory whose parent is a regular file.
   AssignText(state->settings.programDirectory, "murlo.dta/");
+  backend.Key(' ');
   EXPECT_FALSE(SaveUsers(*state));
-  EXPECT_EQ(testing::ScreenRow(*state, 2), "Could not save MURLO.DTA.");
+  EXPECT_EQ(testing::ScreenRow(*state, 2), "Could not save MURLO.DTA. Press a key...");
   EXPECT_EQ(state->console.screen().CursorRow(), 3);
   EXPECT_EQ(testing::ReadFile("murlo.dta"), Profiles(1));
   // The table is still in memory and saves once the directory is right.
