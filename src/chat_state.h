@@ -19,6 +19,8 @@
 
 namespace murlo {
 
+class PackTrace;
+
 // --- fixed-text helpers --------------------------------------------------
 
 // Length of a text held in `cells`: up to the first NUL or the last cell.
@@ -192,6 +194,9 @@ struct ChatState {
   bool logOn;
   char patternLine[80];   // scratch: the pattern line of the block being tested
   int64_t idleDeadline;   // elapsed-clock milliseconds at which an idle remark is due
+
+  // A tool watching the engine answer (conversation/pack_trace.h); null in the program.
+  PackTrace* trace = nullptr;
 };
 
 }  // namespace murlo

@@ -5,7 +5,10 @@
 // on and the person sees nothing of them.
 #include "conversation/conversation_log.h"
 
+#include <cstdio>
+
 #include "chat_state.h"
+#include "conversation/pack_trace.h"
 #include "platform/text_file.h"
 
 namespace murlo {
@@ -68,14 +71,24 @@ void StartLog(ChatState& state) {
 }
 
 void LogText(ChatState& state, std::string_view text) {
+  if (state.trace) state.trace->Logged(text.substr(0, kLogTextLength));
   if (state.logOn) Append(state, text, false);
 }
 
 void LogLine(ChatState& state, std::string_view text) {
+  if (state.trace) {
+    state.trace->Logged(text.substr(0, kLogTextLength));
+    state.trace->Logged("\r\n");
+  }
   if (state.logOn) Append(state, text, true);
 }
 
 void LogNumber(ChatState& state, long number) {
+  if (state.trace) {
+    char digits[24];
+    const int length = std::snprintf(digits, sizeof digits, "%ld\r\n", number);
+    state.trace->Logged(std::string_view(digits, static_cast<std::size_t>(length)));
+  }
   if (!state.logOn) return;
   char path[kPathCells];
   LogPath(state, path);

@@ -56,7 +56,18 @@ void SearchTopicThenGeneral(ChatState& state) {
   SearchUnlessFound(state, "Resource");
 }
 
-// Answers the line in inputLine with one reply and ends its log line.
+}  // namespace
+
+void FinishLine(ChatState& state) {
+  InputLine& line = state.inputLine;
+  if (line.length == 0 || !IsEndMark(line.cells[line.length - 1])) {
+    line.cells[line.length] = '.';
+    ++line.length;
+    line.cells[line.length] = '\0';
+  }
+  state.lineKind = line.cells[line.length - 1] == '?' ? 'Q' : 'N';
+}
+
 void AnswerLine(ChatState& state) {
   DetectTopic(state);
   state.replyFound = false;
@@ -71,8 +82,6 @@ void AnswerLine(ChatState& state) {
   }
   LogLine(state, "");
 }
-
-}  // namespace
 
 void RunConversation(ChatState& state) {
   Console& console = state.console;
@@ -89,12 +98,7 @@ void RunConversation(ChatState& state) {
       ClearWorkWindow(state);  // the unfinished line comes back on its first row
     }
 
-    if (line.length == 0 || !IsEndMark(line.cells[line.length - 1])) {
-      line.cells[line.length] = '.';
-      ++line.length;
-      line.cells[line.length] = '\0';
-    }
-    state.lineKind = line.cells[line.length - 1] == '?' ? 'Q' : 'N';
+    FinishLine(state);
     console.WriteLineEnd();
 
     // A line that is only its end mark, or begins with ".", is not answered.

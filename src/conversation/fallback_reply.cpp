@@ -10,6 +10,7 @@
 
 #include "chat_state.h"
 #include "conversation/conversation_log.h"
+#include "conversation/pack_trace.h"
 #include "conversation/reply_template.h"
 #include "language/language_pack.h"
 #include "shell/colour_pair.h"
@@ -55,6 +56,7 @@ void TypeFallbackReply(ChatState& state) {
   TextFile& file = state.dataFile;
   bool opened = count >= 1 && file.OpenRead(path) == 0;
   if (idle && !opened) {
+    if (state.trace) state.trace->FallbackChosen(path, 0, count);
     ReturnToLineStart(state);
     return;
   }
@@ -66,13 +68,15 @@ void TypeFallbackReply(ChatState& state) {
   }
   char(&row)[kReplyCells] = state.responseBuffer.rows[0];
   row[0] = '\0';
+  int lineNumber = 0;
   if (opened) {
-    int lineNumber = state.random.Next(count) + 1;
+    lineNumber = state.random.Next(count) + 1;
     for (int line = 1; line < lineNumber && !file.AtEnd(); ++line) file.SkipLine();
     int length = file.ReadText(row, kRowLength);
     row[length] = '\0';
     file.Close();
   }
+  if (state.trace) state.trace->FallbackChosen(path, lineNumber, count);
   TypeReply(state, 1);
   SetColourPair(state, colours.textFore, colours.background);
   if (idle) {

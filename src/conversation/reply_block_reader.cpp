@@ -11,6 +11,7 @@
 #include "conversation/reply_block_reader.h"
 
 #include "chat_state.h"
+#include "conversation/pack_trace.h"
 #include "conversation/reply_matching.h"
 
 namespace murlo {
@@ -100,6 +101,7 @@ int ReadReplyBlock(ChatState& state, TextFile& file) {
   PrepareMatchLine(state, line);
   for (;;) {
     if (file.AtEnd()) return -1;
+    if (state.trace) state.trace->BlockRead(file.Offset());
     if (!ReadPatternLine(state, file)) return -1;
     bool matched = false;
     if (state.barMode) {
@@ -111,6 +113,7 @@ int ReadReplyBlock(ChatState& state, TextFile& file) {
     if (matched) {
       const int offered = ReadRows(state, file);
       state.barMode = false;
+      if (state.trace) state.trace->BlockMatched(offered);
       return offered;
     }
     if (!SkipBlock(file)) return -1;

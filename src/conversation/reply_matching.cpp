@@ -14,6 +14,7 @@
 // positions past the pattern's end read as NUL; captures stop at their cells.
 #include "conversation/reply_matching.h"
 
+#include "conversation/pack_trace.h"
 #include "conversation/reply_block_reader.h"
 #include "conversation/reply_template.h"
 #include "language/language_pack.h"
@@ -288,7 +289,9 @@ void SearchReplyFile(ChatState& state) {
 
   // A file that cannot be opened has no block to offer.
   TextFile& file = state.dataFile;
-  if (file.OpenRead(path) != 0) return;
+  const bool opened = file.OpenRead(path) == 0;
+  if (state.trace) state.trace->ReplyFileOpened(path, opened);
+  if (!opened) return;
   const int offered = ReadReplyBlock(state, file);
   file.Close();
   if (offered <= 0) return;

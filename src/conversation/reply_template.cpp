@@ -16,6 +16,7 @@
 
 #include "chat_state.h"
 #include "conversation/conversation_log.h"
+#include "conversation/pack_trace.h"
 #include "shell/colour_pair.h"
 #include "shell/leave_program.h"
 
@@ -66,6 +67,10 @@ class ReplyTyper {
   void DateCode(int& p);
   void TimeCode(int& p);
   bool ControlCode(int& p);
+  // Tells a watching tool that the "~" at `tilde` began a code that does nothing.
+  void UnknownCode(int tilde) {
+    if (state_.trace) state_.trace->UnknownCode(tilde);
+  }
 
   const UserRecord& User() const {
     static const UserRecord kNobody{};
@@ -124,6 +129,7 @@ WalkEnd ReplyTyper::Walk() {
 }
 
 bool ReplyTyper::Code(int& p) {
+  const int tilde = p;
   ++p;
   const UserRecord& user = User();
   switch (UpperCase(At(p))) {
@@ -158,6 +164,7 @@ bool ReplyTyper::Code(int& p) {
     case '~':
       return ControlCode(p);
     default:  // an unknown code (or the row's end) types nothing
+      UnknownCode(tilde);
       break;
   }
   return true;
@@ -181,6 +188,7 @@ void ReplyTyper::DateCode(int& p) {
         TypePhrase(state_.languagePack.weekdayNames[now.dayOfWeek]);
       break;
     default:
+      UnknownCode(p - 2);
       --p;  // the letter after the D is an ordinary position
       break;
   }
@@ -235,6 +243,7 @@ bool ReplyTyper::ControlCode(int& p) {
       state_.console.ReadKey();
       break;
     default:  // "~~" and any other character: all three consumed
+      UnknownCode(p - 2);
       break;
   }
   return true;
@@ -258,6 +267,7 @@ void TypeReply(ChatState& state, int16_t candidateCount) {
   if (count > kReplyRows) count = kReplyRows;
   state.random.Seed(SeedFromTimeOfDay(state.console.Now()));
   int chosen = state.random.Next(count);
+  if (state.trace) state.trace->ReplyChosen(count, chosen);
 
   const ColourScheme& colours = state.settings.colours;
   state.console.WriteChar(' ');

@@ -13,6 +13,7 @@
 #include <cstdint>
 
 #include "chat_state.h"
+#include "conversation/pack_trace.h"
 
 namespace murlo {
 
@@ -85,7 +86,10 @@ void DetectTopic(ChatState& state) {
   const LanguagePack& pack = state.languagePack;
   int last = pack.lastTopic;
   if (last > kTopicRows - 1) last = kTopicRows - 1;
-  if (last < 0) return;
+  if (last < 0) {
+    if (state.trace) state.trace->TopicDetected(-1);
+    return;
+  }
 
   // The line upper-cased once, NUL-terminated even when it fills its cells.
   char line[kInputCells + 1];
@@ -102,9 +106,11 @@ void DetectTopic(ChatState& state) {
     if (!MayOccur(pattern, lineBytes)) continue;
     if (MatchTopic(pattern, line)) {
       state.currentTopic = static_cast<int16_t>(t);
+      if (state.trace) state.trace->TopicDetected(t);
       return;
     }
   }
+  if (state.trace) state.trace->TopicDetected(-1);
 }
 
 }  // namespace murlo
