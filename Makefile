@@ -1,0 +1,72 @@
+# The two commands: `make run` builds and starts the program on the bundled
+# sample data; `make test` builds and runs every test. Both first install the
+# Debian packages the build needs when they are missing (as root), or print
+# the exact line to install them and stop.
+
+SHELL := /bin/bash
+.SHELLFLAGS := -eu -o pipefail -c
+
+DEPENDENCIES := cmake ninja-build g++ clang libncurses-dev libgtest-dev libgmock-dev \
+                libbenchmark-dev tmux valgrind libclang-rt-14-dev pkg-config
+DATA_DIR := $(or $(XDG_DATA_HOME),$(HOME)/.local/share)/murlo
+# Seconds per fuzz target: 10 for the short pass of `make test`, 600 for fuzz-long.
+FUZZ_SECONDS ?=
+JOBS ?= $(shell nproc)
+# CI builds with warnings as errors; a person's build only shows them.
+WERROR := $(if $(filter true,$(CI)),ON,OFF)
+
+.PHONY: run test deps build asan fuzz fuzz-long bench clean
+
+run: build
+	@if [ ! -e "$(DATA_DIR)" ]; then \
+	  mkdir -p "$(DATA_DIR)" && cp -R sample/. "$(DATA_DIR)/" && \
+	  echo "Copied the sample data to $(DATA_DIR)"; \
+	fi
+	@# Exit code 1 is the program's own way out, so make reports no error for it.
+	@cd "$(DATA_DIR)" && { "$(CURDIR)/build/murlo" || code=$$?; [ "$${code:-1}" = 1 ] || exit $$code; }
+
+test: build
+	ctest --preset default -j $(JOBS)
+	$(MAKE) --no-print-directory asan
+	ctest --preset asan -j $(JOBS) --label-exclude e2e
+	tests/fuzz/run $(or $(FUZZ_SECONDS),10)
+
+build: deps
+	cmake --preset default -DMURLO_WERROR=$(WERROR)
+	cmake --build --preset default
+
+asan: deps
+	cmake --preset asan -DMURLO_WERROR=$(WERROR)
+	cmake --build --preset asan
+
+fuzz: deps
+	tests/fuzz/run $(or $(FUZZ_SECONDS),10)
+
+fuzz-long: deps
+	tests/fuzz/run $(or $(FUZZ_SECONDS),600)
+
+bench: build
+	bench/run
+
+deps:
+	@if ! command -v dpkg-query >/dev/null; then \
+	  echo "Not a Debian system: make sure these are installed: $(DEPENDENCIES)"; exit 0; \
+	fi; \
+	missing=""; \
+	for package in $(DEPENDENCIES); do \
+	  dpkg-query -W -f='$${Status}' "$$package" 2>/dev/null | grep -q 'install ok installed' || \
+	    missing="$$missing $$package"; \
+	done; \
+	if [ -n "$$missing" ]; then \
+	  if [ "$$(id -u)" = 0 ]; then \
+	    echo "Installing:$$missing"; \
+	    apt-get update && DEBIAN_FRONTEND=noninteractive apt-get install -y $$missing; \
+	  else \
+	    echo "Missing build dependencies. Install them with:"; \
+	    echo "  sudo apt-get install$$missing"; \
+	    exit 1; \
+	  fi; \
+	fi
+
+clean:
+	rm -rf build build-asan build-fuzz
