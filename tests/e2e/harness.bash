@@ -86,6 +86,7 @@ start_murlo() {
   local dir=$1 columns=${2:-80} rows=${3:-25}
   stop_murlo
   E2E_RUNS=$((E2E_RUNS + 1))
+  rm -f "$E2E_WORK/run$E2E_RUNS".*  # a subshell may have counted the same runs
   local wrapper config
   wrapper=$(e2e_run_file wrapper)
   config=$(e2e_run_file tmux.conf)
