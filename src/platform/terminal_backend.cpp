@@ -31,7 +31,7 @@ namespace murlo {
 
 namespace {
 
-constexpr int kIdlePollMs = 15;        // a key test blocks this long when no key is pending
+constexpr int kIdlePollMs = 20;        // a key test blocks this long when no key is pending
 constexpr int kReadSliceMs = 100;      // a blocked key read looks at the flags this often
 constexpr int kCursesEscDelayMs = 30;  // ncurses' own wait for the rest of a sequence
 
@@ -316,23 +316,23 @@ void TerminalBackend::ReadInput() {
   }
 }
 
-void TerminalBackend::WaitForInput(int milliseconds) {
+bool TerminalBackend::WaitForInput(int milliseconds) {
   pollfd input{STDIN_FILENO, POLLIN, 0};
-  poll(&input, 1, std::max(milliseconds, 0));  // EINTR: a signal; the callers look at the flags
+  // EINTR: a signal; the callers look at the flags.
+  return poll(&input, 1, std::max(milliseconds, 0)) > 0;
 }
 
 bool TerminalBackend::KeyWaiting() {
   if (terminal_ == nullptr) return false;
+  // The console has just presented the screen; polling loops call this often.
   HonourEndSignal();
-  if (lastScreen_ != nullptr) Present(*lastScreen_);
   ReadInput();
   if (decoder_.HasByte()) return true;
   int wait = kIdlePollMs;
   if (decoder_.EscapePending())
     wait =
         static_cast<int>(std::clamp<int64_t>(decoder_.EscapeDeadline() - MonotonicMs(), 0, wait));
-  WaitForInput(wait);
-  ReadInput();
+  if (WaitForInput(wait) || decoder_.EscapePending()) ReadInput();
   return decoder_.HasByte();
 }
 

@@ -52,8 +52,8 @@ class TerminalBackend : public ConsoleBackend {
   void WaitUntilLargeEnough();
   // Feeds the decoder with what the terminal has sent, without waiting.
   void ReadInput();
-  // Blocks in poll() until input, a signal or `milliseconds` pass.
-  void WaitForInput(int milliseconds);
+  // Blocks in poll() until input, a signal or `milliseconds` pass; true on input.
+  bool WaitForInput(int milliseconds);
   void HonourEndSignal();
 
   ::screen* terminal_ = nullptr;
