@@ -92,6 +92,7 @@ void TextFile::OpenMemory(const void* bytes, std::size_t size) {
 }
 
 void TextFile::Close() {
+  if (open_) consumedTotal_ += Offset();
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
   open_ = false;

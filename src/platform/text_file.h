@@ -67,6 +67,10 @@ class TextFile {
 
   // Bytes consumed so far (for tools that report positions).
   uint64_t Offset() const { return consumedBefore_ + position_; }
+  // Bytes the readers have consumed of every file this handle has read since
+  // it was made, the open one included (benchmarks report the bytes a
+  // search reads).
+  uint64_t BytesConsumed() const { return consumedTotal_ + (open_ ? Offset() : 0); }
 
  private:
   bool Refill();
@@ -80,6 +84,7 @@ class TextFile {
   std::size_t position_ = 0;
   std::size_t limit_ = 0;
   uint64_t consumedBefore_ = 0;
+  uint64_t consumedTotal_ = 0;  // of the files closed so far
   uint8_t storage_[kBufferSize];
 };
 

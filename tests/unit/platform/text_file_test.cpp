@@ -97,6 +97,12 @@ TEST(TextFile, StreamsFilesLargerThanItsBuffer) {
   int count = file.ReadText(text, 8);
   EXPECT_EQ(std::string(text, static_cast<std::size_t>(count)), "end");
   EXPECT_EQ(file.Offset(), big.size() - 2);
+  // The count of consumed bytes spans the files the handle reads.
+  EXPECT_EQ(file.BytesConsumed(), big.size() - 2);
+  file.Close();
+  file.OpenMemory("abc\r\n", 5);
+  file.SkipLine();
+  EXPECT_EQ(file.BytesConsumed(), big.size() + 3);
 }
 
 TEST(TextFile, OpensNamesCaseInsensitivelyAndRefusesDirectories) {
