@@ -1,0 +1,31 @@
+// Writes a benchmark pack and its lines, for the whole-process figures of
+// bench/run: murlo_bench_pack DIR BLOCKS TOPICS LINES_FILE. DIR receives the
+// pack of code "en" (created when missing); LINES_FILE the 1 000 lines.
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "pack_generator.h"
+
+int main(int argc, char** argv) {
+  using namespace murlo::bench;
+  if (argc != 5) {
+    std::fprintf(stderr, "usage: %s DIR BLOCKS TOPICS LINES_FILE\n", argv[0]);
+    return 2;
+  }
+  PackSpec spec;
+  spec.blocks = std::atoi(argv[2]);
+  spec.topics = std::atoi(argv[3]);
+  if (spec.blocks < 1 || spec.topics < 1) {
+    std::fprintf(stderr, "%s: BLOCKS and TOPICS must be at least 1\n", argv[0]);
+    return 2;
+  }
+  std::error_code error;
+  std::filesystem::create_directories(argv[1], error);
+  if (!WritePack(argv[1], spec) || !WriteLines(argv[4], GenerateLines(spec, 1000))) {
+    std::fprintf(stderr, "%s: cannot write the pack\n", argv[0]);
+    return 1;
+  }
+  return 0;
+}

@@ -1,0 +1,156 @@
+// Benchmarks of the conversation engine on generated packs (pack_generator.h),
+// written once per size into a temporary directory that is removed at exit.
+//
+// BM_AnswerLine answers the 1 000 generated lines in turn through the real
+// engine, each timed on its own; besides the mean it reports the median and
+// the 99th percentile of one line (µs), the share of lines a block answered,
+// and the scan rate: the bytes the data-file handle read from the reply and
+// fallback files over the time of the lines (MB/s). BM_LoadLanguagePack loads
+// a pack of 20 or 200 topics. BM_ScanReplyFile runs the block reader over a
+// general reply file in memory with a line that no block matches: the reader
+// alone, without the system's reads.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "conversation/reply_block_reader.h"
+#include "engine_driver.h"
+#include "pack_generator.h"
+
+namespace murlo::bench {
+namespace {
+
+constexpr int kLines = 1000;
+
+// The temporary directory of the packs, made on first use.
+class PackStore {
+ public:
+  ~PackStore() {
+    std::error_code ignored;
+    if (!root_.empty()) std::filesystem::remove_all(root_, ignored);
+  }
+
+  // The language directory of a pack of `spec`, generated on first use.
+  const std::string& Pack(const PackSpec& spec) {
+    const auto key = std::make_pair(spec.blocks, spec.topics);
+    auto found = packs_.find(key);
+    if (found != packs_.end()) return found->second;
+    if (root_.empty()) {
+      std::string pattern = std::filesystem::temp_directory_path() / "murlo-bench.XXXXXX";
+      if (::mkdtemp(pattern.data()) == nullptr) std::abort();
+      root_ = pattern;
+    }
+    const std::string directory =
+        root_ + "/b" + std::to_string(spec.blocks) + "-t" + std::to_string(spec.topics) + "/";
+    std::filesystem::create_directories(directory);
+    if (!WritePack(directory, spec)) std::abort();
+    return packs_.emplace(key, directory).first->second;
+  }
+
+ private:
+  std::string root_;
+  std::map<std::pair<int, int>, std::string> packs_;
+};
+
+PackStore& Store() {
+  static PackStore store;
+  return store;
+}
+
+std::string ReadWhole(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+double Percentile(std::vector<double> sorted, double fraction) {
+  if (sorted.empty()) return 0;
+  std::sort(sorted.begin(), sorted.end());
+  std::size_t index = static_cast<std::size_t>(fraction * static_cast<double>(sorted.size()));
+  if (index >= sorted.size()) index = sorted.size() - 1;
+  return sorted[index];
+}
+
+// Arg: blocks of the general files.
+void BM_AnswerLine(benchmark::State& st) {
+  PackSpec spec;
+  spec.blocks = static_cast<int>(st.range(0));
+  const std::vector<GeneratedLine> lines = GenerateLines(spec, kLines);
+  EngineDriver driver(Store().Pack(spec));
+  for (int i = 0; i < 50; ++i) driver.Answer(lines[static_cast<std::size_t>(i)].text);
+
+  std::vector<double> micros;
+  micros.reserve(static_cast<std::size_t>(st.max_iterations));
+  const uint64_t bytesBefore = driver.state().dataFile.BytesConsumed();
+  double seconds = 0;
+  int answered = 0;
+  std::size_t next = 0;
+  for (auto _ : st) {
+    const std::string& text = lines[next].text;
+    next = next + 1 == lines.size() ? 0 : next + 1;
+    const auto start = std::chrono::steady_clock::now();
+    const bool found = driver.Answer(text);
+    const auto end = std::chrono::steady_clock::now();
+    const double elapsed = std::chrono::duration<double>(end - start).count();
+    st.SetIterationTime(elapsed);
+    seconds += elapsed;
+    micros.push_back(elapsed * 1e6);
+    answered += found ? 1 : 0;
+  }
+  const double bytes = static_cast<double>(driver.state().dataFile.BytesConsumed() - bytesBefore);
+  st.counters["median_us"] = Percentile(micros, 0.5);
+  st.counters["p99_us"] = Percentile(micros, 0.99);
+  st.counters["scan_MBps"] = seconds > 0 ? bytes / seconds / 1e6 : 0;
+  st.counters["read_KB_per_line"] = bytes / static_cast<double>(micros.size()) / 1e3;
+  st.counters["answered_pct"] = 100.0 * answered / static_cast<double>(micros.size());
+}
+// Every round answers each line once.
+BENCHMARK(BM_AnswerLine)->Arg(1000)->Iterations(3 * kLines)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AnswerLine)->Arg(10000)->Iterations(3 * kLines)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AnswerLine)->Arg(100000)->Iterations(kLines)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// Arg: rows of the topic table.
+void BM_LoadLanguagePack(benchmark::State& st) {
+  PackSpec spec;
+  spec.blocks = 100;
+  spec.topics = static_cast<int>(st.range(0));
+  EngineDriver driver(Store().Pack(spec));
+  for (auto _ : st) {
+    driver.LoadPack();
+    benchmark::DoNotOptimize(driver.state().languagePack.lastTopic);
+  }
+  if (driver.state().languagePack.lastTopic != spec.topics - 1) st.SkipWithError("wrong table");
+}
+BENCHMARK(BM_LoadLanguagePack)->Arg(20)->Arg(200)->Unit(benchmark::kMicrosecond);
+
+// Arg: blocks of the general file.
+void BM_ScanReplyFile(benchmark::State& st) {
+  PackSpec spec;
+  spec.blocks = static_cast<int>(st.range(0));
+  const std::string bytes = ReadWhole(Store().Pack(spec) + "Resource.enN");
+  EngineDriver driver(Store().Pack(spec));
+  ChatState& state = driver.state();
+  AssignText(state.inputLine.cells, "well I think that is really very nice today.");
+  for (auto _ : st) {
+    state.dataFile.OpenMemory(bytes.data(), bytes.size());
+    const int offered = ReadReplyBlock(state, state.dataFile);
+    state.dataFile.Close();
+    if (offered != -1) st.SkipWithError("a block matched");
+  }
+  st.SetBytesProcessed(static_cast<int64_t>(st.iterations() * bytes.size()));
+}
+BENCHMARK(BM_ScanReplyFile)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace murlo::bench
+
+BENCHMARK_MAIN();
