@@ -42,7 +42,8 @@ bool ReadPatternLine(ChatState& state, TextFile& file) {
   const int count = file.ReadText(state.patternLine, kPatternCharacters);
   if (count == kPatternCharacters) return SkipRestOfLine(file);
   if (file.AtEnd()) return false;
-  file.SkipLine();  // the CR, and the LF after it
+  file.ReadChar();  // the CR
+  if (file.PeekChar() == 10) file.ReadChar();
   return true;
 }
 

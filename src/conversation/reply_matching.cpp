@@ -82,9 +82,10 @@ int CapturePhrase(char (&slot)[sizeof(CaptureSlots::starPhrase)], const MatchLin
 // "_" and "@" must be compared equal to a character of the line, so a
 // character the line lacks means no match and no capture: the test would
 // leave nothing behind.
-bool MayMatch(const Pattern& pattern, int start, const MatchLine& line) {
-  for (int k = start; k < pattern.length; ++k) {
-    const char c = pattern.cells[k];
+bool MayMatch(const char (&pattern)[sizeof(ChatState::patternLine)], int start,
+              const MatchLine& line) {
+  for (int k = start; k < static_cast<int>(sizeof pattern) && pattern[k] != '\0'; ++k) {
+    const char c = pattern[k];
     if (c == '#' || c == '*' || c == '^') return true;
     if (c == '_' || c == '@') continue;
     if (!line.Holds(static_cast<unsigned char>(UpperCase(c)))) return false;
@@ -150,8 +151,7 @@ bool MatchReplyPattern(ChatState& state, int startPosition) {
 }
 
 bool MatchReplyPattern(ChatState& state, const MatchLine& line, int startPosition) {
-  const Pattern pattern{state.patternLine, static_cast<int>(TextLength(state.patternLine))};
-  if (!MayMatch(pattern, startPosition > 0 ? startPosition : 0, line)) return false;
+  if (!MayMatch(state.patternLine, startPosition > 0 ? startPosition : 0, line)) return false;
   return ScanReplyPattern(state, line, startPosition);
 }
 
