@@ -20,14 +20,28 @@
 
 namespace {
 
+std::string& DirectoryName() {
+  static std::string directory;
+  return directory;
+}
+
+// Removes the file and its directory when the fuzzer ends.
+void RemoveDirectory() {
+  const std::string& directory = DirectoryName();
+  std::remove((directory + "Resource.enN").c_str());
+  ::rmdir(directory.c_str());
+}
+
 // A private directory for the file, made once per process.
 const std::string& Directory() {
-  static const std::string directory = [] {
+  std::string& directory = DirectoryName();
+  if (directory.empty()) {
     char pattern[] = "/tmp/murlo-reply-fuzz-XXXXXX";
     const char* made = ::mkdtemp(pattern);
     if (made == nullptr) std::abort();
-    return std::string(made) + "/";
-  }();
+    directory = std::string(made) + "/";
+    std::atexit(RemoveDirectory);
+  }
   return directory;
 }
 
