@@ -1,7 +1,10 @@
 // Byte-level text files. Reading streams through one fixed buffer, so the
 // cost in memory is the same for a 50-byte and a 50-megabyte file, and every
 // read stops at the end of the data: nothing here can run past a buffer or
-// wait for bytes that never come. A byte 26 ends the file wherever it stands.
+// wait for bytes that never come. A byte 26 ends the file wherever it stands:
+// the data is cut at the first one as it arrives, so the readers below only
+// look for the end of the data. Lines are found with memchr over the buffer
+// rather than byte by byte; a line split by a refill is finished after it.
 #include "platform/text_file.h"
 
 #include <dirent.h>
@@ -10,6 +13,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -89,6 +93,15 @@ void TextFile::OpenMemory(const void* bytes, std::size_t size) {
   buffer_ = static_cast<const uint8_t*>(bytes);
   limit_ = size;
   if (buffer_ == nullptr) limit_ = 0;
+  CutAtEndMark();
+}
+
+void TextFile::OpenMemoryInChunks(const void* bytes, std::size_t size, std::size_t chunkSize) {
+  Close();
+  open_ = true;
+  memoryNext_ = static_cast<const uint8_t*>(bytes);
+  memoryLeft_ = memoryNext_ != nullptr ? size : 0;
+  chunkSize_ = std::clamp<std::size_t>(chunkSize, 1, kBufferSize);
 }
 
 void TextFile::Close() {
@@ -102,33 +115,60 @@ void TextFile::Close() {
   position_ = 0;
   limit_ = 0;
   consumedBefore_ = 0;
+  memoryNext_ = nullptr;
+  memoryLeft_ = 0;
+  chunkSize_ = 0;
+}
+
+void TextFile::CutAtEndMark() {
+  if (const void* mark = std::memchr(buffer_, kEndOfFileMark, limit_)) {
+    limit_ = static_cast<std::size_t>(static_cast<const uint8_t*>(mark) - buffer_);
+    ended_ = true;  // nothing after the mark is ever read
+  }
 }
 
 bool TextFile::Refill() {
-  if (ended_ || memory_ || fd_ < 0) return false;
+  if (ended_ || memory_ || !open_) return false;
   consumedBefore_ += limit_;
   position_ = 0;
   limit_ = 0;
-  for (;;) {
-    ssize_t count = ::read(fd_, storage_, kBufferSize);
-    if (count > 0) {
-      limit_ = static_cast<std::size_t>(count);
-      return true;
+  if (chunkSize_ > 0) {
+    const std::size_t count = std::min(chunkSize_, memoryLeft_);
+    if (count > 0) std::memcpy(storage_, memoryNext_, count);
+    memoryNext_ += count;
+    memoryLeft_ -= count;
+    limit_ = count;
+  } else {
+    for (;;) {
+      ssize_t count = ::read(fd_, storage_, kBufferSize);
+      if (count > 0) {
+        limit_ = static_cast<std::size_t>(count);
+        break;
+      }
+      if (count < 0 && errno == EINTR) continue;
+      break;  // end of file, or a read error: both end the reading
     }
-    if (count < 0 && errno == EINTR) continue;
-    ended_ = true;  // end of file, or a read error: both end the reading
-    return false;
   }
+  CutAtEndMark();
+  if (limit_ == 0) ended_ = true;
+  return limit_ > 0;
 }
 
 int TextFile::ReadText(char* out, int maxCount) {
   int count = 0;
   while (count < maxCount) {
     if (position_ == limit_ && !Refill()) break;
-    uint8_t c = buffer_[position_];
-    if (c == 13 || c == kEndOfFileMark) break;
-    out[count++] = static_cast<char>(c);
-    ++position_;
+    const uint8_t* start = buffer_ + position_;
+    std::size_t span = limit_ - position_;
+    if (span > static_cast<std::size_t>(maxCount - count))
+      span = static_cast<std::size_t>(maxCount - count);
+    const void* cr = std::memchr(start, 13, span);
+    const std::size_t taken =
+        cr ? static_cast<std::size_t>(static_cast<const uint8_t*>(cr) - start) : span;
+    std::memcpy(out + count, start, taken);
+    count += static_cast<int>(taken);
+    position_ += taken;
+    if (cr) break;
   }
   return count;
 }
@@ -136,20 +176,81 @@ int TextFile::ReadText(char* out, int maxCount) {
 void TextFile::SkipLine() {
   for (;;) {
     if (position_ == limit_ && !Refill()) return;
-    const uint8_t* start = buffer_ + position_;
-    std::size_t available = limit_ - position_;
-    const void* cr = std::memchr(start, 13, available);
-    std::size_t span = cr ? static_cast<std::size_t>(static_cast<const uint8_t*>(cr) - start)
-                          : available;
-    if (const void* mark = std::memchr(start, kEndOfFileMark, span)) {
-      position_ += static_cast<std::size_t>(static_cast<const uint8_t*>(mark) - start);
-      return;  // the end-of-file mark: the file ends here
+    const void* cr = std::memchr(buffer_ + position_, 13, limit_ - position_);
+    if (cr == nullptr) {
+      position_ = limit_;
+      continue;
     }
-    position_ += span;
-    if (cr == nullptr) continue;
-    ++position_;  // the CR
+    position_ = static_cast<std::size_t>(static_cast<const uint8_t*>(cr) - buffer_) + 1;
     if (!AtEnd() && buffer_[position_] == 10) ++position_;
     return;
+  }
+}
+
+bool TextFile::SkipLineComparing(std::string_view line) {
+  for (std::size_t i = 0;; ++i) {
+    if (AtEnd()) return i == line.size();
+    const uint8_t c = buffer_[position_];
+    if (c == 13) {
+      SkipLine();
+      return i == line.size();
+    }
+    if (i >= line.size() || c != static_cast<uint8_t>(line[i])) {
+      SkipLine();
+      return false;
+    }
+    ++position_;
+  }
+}
+
+bool TextFile::SkipPastLine(std::string_view line) {
+  // An empty line, or one that begins with the LF that may follow a CR,
+  // cannot be told from the bytes around it: tested line by line.
+  if (line.empty() || line[0] == 10) {
+    while (!AtEnd()) {
+      if (SkipLineComparing(line)) return true;
+    }
+    return false;
+  }
+  const uint8_t first = static_cast<uint8_t>(line[0]);
+  const std::size_t length = line.size();
+  for (;;) {
+    if (position_ == limit_ && !Refill()) return false;
+    // position_ is a line start. A line begins there, after a CR, or after a
+    // CR and its LF; only such places holding the line's first byte are
+    // looked at, and a whole line in the buffer is compared in place.
+    const std::size_t lineStart = position_;
+    std::size_t from = position_;
+    bool handedOver = false;
+    while (const void* hit = std::memchr(buffer_ + from, first, limit_ - from)) {
+      const std::size_t p = static_cast<std::size_t>(static_cast<const uint8_t*>(hit) - buffer_);
+      from = p + 1;
+      const bool startsLine = p == lineStart || buffer_[p - 1] == 13 ||
+                              (buffer_[p - 1] == 10 && p >= lineStart + 2 && buffer_[p - 2] == 13);
+      if (!startsLine) continue;
+      if (p + length >= limit_) {
+        // Its end lies beyond the buffer: compared as the data comes.
+        position_ = p;
+        if (SkipLineComparing(line)) return true;
+        handedOver = true;
+        break;
+      }
+      if (buffer_[p + length] == 13 && std::memcmp(buffer_ + p, line.data(), length) == 0) {
+        position_ = p + length + 1;
+        if (!AtEnd() && buffer_[position_] == 10) ++position_;
+        return true;
+      }
+    }
+    if (handedOver) continue;
+    // No line of the buffer is the one looked for: go on at the start of its
+    // last line, or past the one line that runs on beyond the buffer.
+    const void* lastCr = ::memrchr(buffer_ + lineStart, 13, limit_ - lineStart);
+    if (lastCr == nullptr) {
+      SkipLine();
+      continue;
+    }
+    position_ = static_cast<std::size_t>(static_cast<const uint8_t*>(lastCr) - buffer_) + 1;
+    if (!AtEnd() && buffer_[position_] == 10) ++position_;
   }
 }
 

@@ -39,14 +39,15 @@ class TextFile {
   int OpenRead(const char* path);
   // Reads from `size` bytes at `bytes`, which must outlive the reading.
   void OpenMemory(const void* bytes, std::size_t size);
+  // The same, but served `chunkSize` bytes at a time through the buffer, as a
+  // file on disk is read (tests of reads that straddle a refill).
+  void OpenMemoryInChunks(const void* bytes, std::size_t size, std::size_t chunkSize);
   void Close();
   bool IsOpen() const { return open_; }
 
-  // End of file: no byte left, or the next byte is the mark 26.
-  bool AtEnd() {
-    if (position_ == limit_ && !Refill()) return true;
-    return buffer_[position_] == kEndOfFileMark;
-  }
+  // End of file: no byte left, or the next byte is the mark 26 (the data is
+  // cut at the first 26 as it comes in, so no byte of it is ever a 26).
+  bool AtEnd() { return position_ == limit_ && !Refill(); }
   // One byte, CR and LF included; 26 at the end of file (which it does not pass).
   uint8_t ReadChar() {
     if (AtEnd()) return kEndOfFileMark;
@@ -59,6 +60,11 @@ class TextFile {
   int ReadText(char* out, int maxCount);
   // Skips the rest of the line, up to and including the CR and an LF right after it.
   void SkipLine();
+  // From the start of a line: skips whole lines until one that is exactly
+  // `line` (which holds no CR) has been skipped with its line end, and
+  // returns true; false when the file ends first. The same as testing each
+  // line in turn, but searched for across the buffer.
+  bool SkipPastLine(std::string_view line);
   // Skips every byte of value 32 or less, line ends included, then reads the
   // bytes above 32 as a signed decimal number. Returns false (value 0) when
   // that token is not a whole number; the token is consumed either way. The
@@ -74,6 +80,11 @@ class TextFile {
 
  private:
   bool Refill();
+  // Cuts the data in the buffer at its first byte 26, which ends the file.
+  void CutAtEndMark();
+  // Skips the line at the current position (a line start) with its line
+  // end, byte by byte; true when it was exactly `line`.
+  bool SkipLineComparing(std::string_view line);
 
   static constexpr std::size_t kBufferSize = 64 * 1024;
   int fd_ = -1;
@@ -85,6 +96,9 @@ class TextFile {
   std::size_t limit_ = 0;
   uint64_t consumedBefore_ = 0;
   uint64_t consumedTotal_ = 0;  // of the files closed so far
+  const uint8_t* memoryNext_ = nullptr;  // chunked memory: the bytes not served yet
+  std::size_t memoryLeft_ = 0;
+  std::size_t chunkSize_ = 0;
   uint8_t storage_[kBufferSize];
 };
 

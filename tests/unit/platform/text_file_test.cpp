@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <string>
+#include <vector>
 
 #include "support/test_support.h"
 
@@ -103,6 +104,114 @@ TEST(TextFile, StreamsFilesLargerThanItsBuffer) {
   file.OpenMemory("abc\r\n", 5);
   file.SkipLine();
   EXPECT_EQ(file.BytesConsumed(), big.size() + 3);
+}
+
+// Byte-by-byte references of the line readers, built on ReadChar and
+// PeekChar alone.
+std::string ReferenceTexts(TextFile& file, int width) {
+  std::string out;
+  while (!file.AtEnd()) {
+    for (int i = 0; i < width && !file.AtEnd() && file.PeekChar() != 13; ++i) {
+      out += static_cast<char>(file.ReadChar());
+    }
+    out += '|';
+    while (!file.AtEnd() && file.PeekChar() != 13) file.ReadChar();
+    if (!file.AtEnd()) {
+      file.ReadChar();
+      if (!file.AtEnd() && file.PeekChar() == 10) file.ReadChar();
+    }
+  }
+  return out;
+}
+
+bool ReferenceSkipPast(TextFile& file, std::string_view line) {
+  while (!file.AtEnd()) {
+    std::string text;
+    while (!file.AtEnd() && file.PeekChar() != 13) text += static_cast<char>(file.ReadChar());
+    if (!file.AtEnd()) {
+      file.ReadChar();
+      if (!file.AtEnd() && file.PeekChar() == 10) file.ReadChar();
+    }
+    if (text == line) return true;
+  }
+  return false;
+}
+
+std::string Rest(TextFile& file) {
+  std::string rest;
+  while (!file.AtEnd()) rest += static_cast<char>(file.ReadChar());
+  return rest;
+}
+
+// Every string of up to 7 bytes over "-", CR, LF, "a" and 26, read whole and
+// in chunks of 1 to 3 bytes (refills in every place): the fast line readers
+// agree with the byte-by-byte ones, results and positions alike.
+TEST(TextFile, LineReadersAgreeWithByteByByteReadingAcrossRefills) {
+  const char alphabet[] = {'-', 13, 10, 'a', 26};
+  const std::string_view lines[] = {"---", "-", "a-", ""};
+  std::string bytes;
+  TextFile file;
+  TextFile reference;
+  int checked = 0;
+  for (int length = 0; length <= 7; ++length) {
+    std::vector<int> digits(static_cast<std::size_t>(length), 0);
+    for (;;) {
+      bytes.clear();
+      for (int d : digits) bytes += alphabet[d];
+      for (std::size_t chunk = 0; chunk <= 3; ++chunk) {
+        auto open = [&](TextFile& f) {
+          if (chunk == 0)
+            f.OpenMemory(bytes.data(), bytes.size());
+          else
+            f.OpenMemoryInChunks(bytes.data(), bytes.size(), chunk);
+        };
+        for (int width : {1, 3}) {
+          open(file);
+          std::string out;
+          while (!file.AtEnd()) {
+            char text[8];
+            out.append(text, static_cast<std::size_t>(file.ReadText(text, width)));
+            out += '|';
+            file.SkipLine();
+          }
+          open(reference);
+          ASSERT_EQ(out, ReferenceTexts(reference, width)) << chunk;
+        }
+        for (std::string_view line : lines) {
+          open(file);
+          open(reference);
+          ASSERT_EQ(file.SkipPastLine(line), ReferenceSkipPast(reference, line))
+              << ::testing::PrintToString(bytes) << " chunk " << chunk << " line " << line;
+          ASSERT_EQ(file.Offset(), reference.Offset()) << ::testing::PrintToString(bytes);
+          ASSERT_EQ(Rest(file), Rest(reference));
+          ++checked;
+        }
+      }
+      std::size_t i = 0;
+      while (i < digits.size() && ++digits[i] == 5) digits[i++] = 0;
+      if (i == digits.size()) break;
+    }
+  }
+  EXPECT_GT(checked, 0);
+}
+
+TEST(TextFile, SkipPastLineFindsTheEndLineAcrossTheBufferOnDisk) {
+  TempDir dir;
+  // End lines on every side of the first refill (64 KiB), and one cut off by
+  // the end of the file.
+  for (int shift = -6; shift <= 2; ++shift) {
+    std::string bytes(static_cast<std::size_t>(65536 + shift), 'x');
+    bytes += "\r\n--\r\n----\r\n---\r\nnext\r\n---";
+    testing::WriteFile("r.enN", bytes);
+    TextFile file;
+    ASSERT_EQ(file.OpenRead("r.enN"), 0);
+    ASSERT_TRUE(file.SkipPastLine("---")) << shift;
+    char text[8];
+    EXPECT_EQ(std::string(text, static_cast<std::size_t>(file.ReadText(text, 8))), "next");
+    file.SkipLine();
+    EXPECT_TRUE(file.SkipPastLine("---"));
+    EXPECT_FALSE(file.SkipPastLine("---"));
+  }
 }
 
 TEST(TextFile, OpensNamesCaseInsensitivelyAndRefusesDirectories) {
