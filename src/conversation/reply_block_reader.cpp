@@ -50,19 +50,8 @@ bool ReadPatternLine(ChatState& state, TextFile& file) {
 // Skips the rest of a block up to and including its end line; false when the
 // file ends first.
 bool SkipBlock(TextFile& file) {
-  for (;;) {
-    if (file.AtEnd()) return false;
-    // Only a line beginning with "-" can be the end line: every other line
-    // costs one scan for its CR.
-    if (file.PeekChar() == '-') {
-      char text[4];
-      const int count = file.ReadText(text, 4);
-      file.SkipLine();
-      if (count == 3 && text[1] == '-' && text[2] == '-') return true;
-    } else {
-      file.SkipLine();
-    }
-  }
+  // The end line is searched for across the file's buffer, not line by line.
+  return file.SkipPastLine("---");
 }
 
 // Whether a row is meant for the other sex: "^M" rows only for men, "^F"
