@@ -14,6 +14,8 @@
 // positions past the pattern's end read as NUL; captures stop at their cells.
 #include "conversation/reply_matching.h"
 
+#include <string.h>
+
 #include "conversation/pack_trace.h"
 #include "conversation/reply_block_reader.h"
 #include "conversation/reply_template.h"
@@ -93,6 +95,26 @@ bool MayMatch(const char (&pattern)[sizeof(ChatState::patternLine)], int start,
   return true;
 }
 
+// False when the run of ordinary characters at `start` (up to the first
+// "#", "*", "@", "^", "_" or the pattern's end) does not occur in the
+// upper-cased line. Until that run has been matched whole the scan is a plain
+// search for it: each attempt compares the run from its first character and
+// a failed one starts again one line position further on, and no capture,
+// "@", "^" or boundary is reached on the way. So a run that occurs nowhere
+// means no match and no capture.
+bool LeadingRunOccurs(const char (&pattern)[sizeof(ChatState::patternLine)], int start,
+                      const MatchLine& line) {
+  char run[sizeof pattern];
+  std::size_t length = 0;
+  for (int k = start; k < static_cast<int>(sizeof pattern) && pattern[k] != '\0'; ++k) {
+    const char c = pattern[k];
+    if (c == '#' || c == '*' || c == '@' || c == '^' || c == '_') break;
+    run[length++] = UpperCase(c);
+  }
+  if (length == 0) return true;
+  return ::memmem(line.upper, static_cast<std::size_t>(line.length), run, length) != nullptr;
+}
+
 // Once an alternative has been found, the rest of the scan can only add
 // captures; in some patterns it would return to the same "^" for ever. The
 // scan's course depends only on these positions and flags, so a state met
@@ -151,7 +173,15 @@ bool MatchReplyPattern(ChatState& state, int startPosition) {
 }
 
 bool MatchReplyPattern(ChatState& state, const MatchLine& line, int startPosition) {
-  if (!MayMatch(state.patternLine, startPosition > 0 ? startPosition : 0, line)) return false;
+  const int start = startPosition > 0 ? startPosition : 0;
+  // A continuation check may pass a NUL in the pattern line (a NUL byte of
+  // the file as the separator): the pattern has ended before `start`, and
+  // the cells after it are no part of it.
+  if (start > 0 && static_cast<int>(TextLength(state.patternLine)) < start) {
+    return ScanReplyPattern(state, line, startPosition);
+  }
+  if (!MayMatch(state.patternLine, start, line)) return false;
+  if (!LeadingRunOccurs(state.patternLine, start, line)) return false;
   return ScanReplyPattern(state, line, startPosition);
 }
 
