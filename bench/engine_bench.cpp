@@ -114,9 +114,21 @@ void BM_AnswerLine(benchmark::State& st) {
   st.counters["answered_pct"] = 100.0 * answered / static_cast<double>(micros.size());
 }
 // Every round answers each line once.
-BENCHMARK(BM_AnswerLine)->Arg(1000)->Iterations(3 * kLines)->UseManualTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_AnswerLine)->Arg(10000)->Iterations(3 * kLines)->UseManualTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_AnswerLine)->Arg(100000)->Iterations(kLines)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AnswerLine)
+    ->Arg(1000)
+    ->Iterations(3 * kLines)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AnswerLine)
+    ->Arg(10000)
+    ->Iterations(3 * kLines)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AnswerLine)
+    ->Arg(100000)
+    ->Iterations(kLines)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 // Arg: rows of the topic table.
 void BM_LoadLanguagePack(benchmark::State& st) {

@@ -19,11 +19,11 @@ constexpr const char* kSyllables[] = {"ba", "de", "fi", "go", "ku", "la", "me", 
                                       "sa", "te", "vi", "bo", "du", "ke", "lo", "mi", "na", "to"};
 constexpr int kSyllableCount = sizeof kSyllables / sizeof kSyllables[0];
 constexpr const char* kFillers[] = {
-    "well",  "the",    "weather", "is",   "really", "nice",  "today", "I",        "think",
-    "that",  "my",     "friend",  "said", "it",     "and",   "then",  "we",       "went",
-    "home",  "you",    "know",    "what", "mean",   "do",    "like",  "a",        "lot",
-    "of",    "people", "here",    "there", "maybe", "again", "with",  "tomorrow", "some",
-    "more",  "time",   "about",   "very",  "good",  "after", "all",   "never",    "mind"};
+    "well", "the",    "weather", "is",    "really", "nice",  "today", "I",        "think",
+    "that", "my",     "friend",  "said",  "it",     "and",   "then",  "we",       "went",
+    "home", "you",    "know",    "what",  "mean",   "do",    "like",  "a",        "lot",
+    "of",   "people", "here",    "there", "maybe",  "again", "with",  "tomorrow", "some",
+    "more", "time",   "about",   "very",  "good",   "after", "all",   "never",    "mind"};
 constexpr int kFillerCount = sizeof kFillers / sizeof kFillers[0];
 
 // Keyword numbers: the blocks of the general files interleave N and Q; the
@@ -63,7 +63,9 @@ std::string KeywordOfNumber(long number) {
   return word;
 }
 
-const char* Filler(Sequence& sequence) { return kFillers[sequence.Below(kFillerCount)]; }
+const char* Filler(Sequence& sequence) {
+  return kFillers[sequence.Below(kFillerCount)];
+}
 
 void AppendFillers(std::string& line, Sequence& sequence, int count) {
   for (int i = 0; i < count; ++i) {
@@ -94,7 +96,9 @@ bool WriteBytes(const std::string& path, const std::string& bytes) {
   return std::fclose(file) == 0 && written;
 }
 
-std::string TopicFileName(int topic) { return "topic" + std::to_string(topic); }
+std::string TopicFileName(int topic) {
+  return "topic" + std::to_string(topic);
+}
 
 std::string FallbackFile(const char* start, int lines) {
   std::string file;

@@ -17,9 +17,9 @@
 namespace murlo::bench {
 
 struct PackSpec {
-  int blocks = 1000;      // blocks of each general reply file (N and Q)
-  int topics = 20;        // rows of the topic table
-  int topicBlocks = 20;   // blocks of each topic reply file (N and Q)
+  int blocks = 1000;     // blocks of each general reply file (N and Q)
+  int topics = 20;       // rows of the topic table
+  int topicBlocks = 20;  // blocks of each topic reply file (N and Q)
 };
 
 // Writes the pack for the language code "en" into `directory` (which must

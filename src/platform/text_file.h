@@ -95,7 +95,7 @@ class TextFile {
   std::size_t position_ = 0;
   std::size_t limit_ = 0;
   uint64_t consumedBefore_ = 0;
-  uint64_t consumedTotal_ = 0;  // of the files closed so far
+  uint64_t consumedTotal_ = 0;           // of the files closed so far
   const uint8_t* memoryNext_ = nullptr;  // chunked memory: the bytes not served yet
   std::size_t memoryLeft_ = 0;
   std::size_t chunkSize_ = 0;
