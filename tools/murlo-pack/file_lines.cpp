@@ -1,0 +1,90 @@
+// Splitting a file into the program's lines (see file_lines.h).
+#include "file_lines.h"
+
+#include <algorithm>
+#include <fstream>
+
+#include "platform/text_file.h"
+#include "text_encoding.h"
+
+namespace murlo::tools {
+
+std::size_t FileLines::LineIndexAt(std::uint64_t offset) const {
+  auto after = std::upper_bound(
+      lines.begin(), lines.end(), offset,
+      [](std::uint64_t value, const FileLine& line) { return value < line.offset; });
+  if (after == lines.begin()) return 0;
+  return static_cast<std::size_t>(after - lines.begin()) - 1;
+}
+
+FileLines SplitFileLines(const std::string& bytes) {
+  FileLines file;
+  file.opened = true;
+  file.size = bytes.size();
+  std::size_t end = bytes.size();
+  const std::size_t mark = bytes.find(static_cast<char>(kEndOfFileMark));
+  if (mark != std::string::npos) {
+    end = mark;
+    if (mark + 1 < bytes.size()) file.endMarkOffset = static_cast<std::int64_t>(mark);
+  }
+  const std::string_view text(bytes.data(), end);
+  file.looksLikeUtf8 = LooksLikeUtf8(text);
+
+  int number = 1;
+  std::size_t position = 0;
+  while (position < text.size()) {
+    FileLine line{{}, position, number, LineEnd::kEndOfFile, 0, 0};
+    std::size_t stop = text.find('\r', position);
+    if (stop == std::string_view::npos) stop = text.size();
+    line.text.assign(text.substr(position, stop - position));
+    for (char c : line.text) {
+      if (c == '\n') {
+        if (line.loneLineFeeds++ == 0) line.firstLoneLineFeed = number;
+        ++number;
+        file.hasLineFeed = true;
+      } else if (c == '\0' && file.firstNulLine == 0) {
+        file.firstNulLine = number;
+      }
+    }
+    position = stop;
+    if (position < text.size()) {  // at a CR
+      file.hasCarriageReturn = true;
+      ++position;
+      if (position < text.size() && text[position] == '\n') {
+        ++position;
+        line.end = LineEnd::kCrLf;
+        file.hasLineFeed = true;
+        ++number;
+      } else {
+        line.end = LineEnd::kCr;
+      }
+    }
+    file.lines.push_back(std::move(line));
+  }
+  return file;
+}
+
+FileLines ReadFileLines(const std::string& path) {
+  FileLines file;
+  // The program's own lookup decides whether the file exists and under which name.
+  TextFile probe;
+  if (probe.OpenRead(path.c_str()) != 0) return file;
+  probe.Close();
+  char resolved[4096];
+  if (!ResolveFileName(path.c_str(), resolved, sizeof resolved)) return file;
+  std::ifstream in(resolved, std::ios::binary);
+  if (!in) return file;
+  std::string bytes;
+  char buffer[1 << 16];
+  while (bytes.size() < kMaxFileBytes && in.read(buffer, sizeof buffer).gcount() > 0) {
+    bytes.append(buffer, static_cast<std::size_t>(in.gcount()));
+  }
+  bool tooLarge = bytes.size() > kMaxFileBytes || (in.peek() != EOF);
+  if (bytes.size() > kMaxFileBytes) bytes.resize(kMaxFileBytes);
+  file = SplitFileLines(bytes);
+  file.tooLarge = tooLarge;
+  file.name = resolved;
+  return file;
+}
+
+}  // namespace murlo::tools

@@ -1,0 +1,39 @@
+// What check, compare and test report: one finding per line, as
+// "file:line: error|warning: message", sorted by file and line. Messages are
+// UTF-8 (pack text in them goes through Quote).
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace murlo::tools {
+
+enum class Severity { kError, kWarning };
+
+struct Finding {
+  std::string file;
+  int line;  // from 1; 1 also for what concerns a whole file
+  Severity severity;
+  std::string message;
+};
+
+class Findings {
+ public:
+  void Error(const std::string& file, int line, std::string message);
+  void Warning(const std::string& file, int line, std::string message);
+
+  const std::vector<Finding>& all() const { return findings_; }
+  bool HasError() const;
+  int Count(Severity severity) const;
+  // Prints every finding, sorted by file and then line (stable otherwise).
+  void Print(std::ostream& out) const;
+
+ private:
+  std::vector<Finding> findings_;
+};
+
+// One finding as it is printed, without the line end.
+std::string FormatFinding(const Finding& finding);
+
+}  // namespace murlo::tools

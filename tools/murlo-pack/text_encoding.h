@@ -1,0 +1,26 @@
+// Crossing between the pack's bytes (code page 437) and the UTF-8 of the
+// terminal a pack author works in: what the tool prints, what it reads from
+// stdin and the command line, and how it quotes pack text in its messages.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace murlo::tools {
+
+// CP437 bytes as UTF-8; control bytes become the glyphs the screen shows, so
+// a line of output stays one line and converts back byte for byte.
+std::string ToUtf8(std::string_view cp437);
+
+// UTF-8 text as CP437 bytes, as the terminal hands typed text to the program:
+// characters CP437 lacks, and invalid sequences, are dropped.
+std::string FromUtf8(std::string_view utf8);
+
+// Whether `bytes` is valid UTF-8 and holds at least one non-ASCII character
+// (plain ASCII reads the same either way).
+bool LooksLikeUtf8(std::string_view bytes);
+
+// Pack text for a message: in double quotes, as UTF-8.
+std::string Quote(std::string_view cp437);
+
+}  // namespace murlo::tools
