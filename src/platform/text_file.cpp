@@ -90,9 +90,10 @@ void TextFile::OpenMemory(const void* bytes, std::size_t size) {
   Close();
   memory_ = true;
   open_ = true;
-  buffer_ = static_cast<const uint8_t*>(bytes);
-  limit_ = size;
-  if (buffer_ == nullptr) limit_ = 0;
+  // No bytes at all (an empty view has no data pointer) reads as an empty
+  // file; the buffer never points at null, which memchr and memcpy refuse.
+  buffer_ = bytes != nullptr ? static_cast<const uint8_t*>(bytes) : storage_;
+  limit_ = bytes != nullptr ? size : 0;
   CutAtEndMark();
 }
 

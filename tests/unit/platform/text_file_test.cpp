@@ -46,6 +46,23 @@ TEST(TextFile, LinesEndAtCrAndALoneLfIsACharacter) {
   for (const Case& c : cases) EXPECT_EQ(ReadAllTexts(c.bytes, c.width), c.lines) << c.bytes;
 }
 
+TEST(TextFile, NoBytesAtAllReadAsAnEmptyFile) {
+  TextFile file;
+  for (std::size_t size : {0, 5}) {  // a null pointer with any size holds nothing
+    file.OpenMemory(nullptr, size);
+    char text[4];
+    EXPECT_EQ(file.ReadText(text, 4), 0);
+    file.SkipLine();
+    EXPECT_FALSE(file.SkipPastLine("---"));
+    int64_t value = 7;
+    EXPECT_FALSE(file.ReadNumber(&value));
+    EXPECT_EQ(file.ReadChar(), 26);
+    EXPECT_TRUE(file.AtEnd());
+  }
+  file.OpenMemoryInChunks(nullptr, 5, 2);
+  EXPECT_EQ(file.ReadChar(), 26);
+}
+
 TEST(TextFile, ReadCharGivesEveryByteAndTwentySixAtTheEnd) {
   const char bytes[] = "a\r\n";
   TextFile file;
