@@ -1,14 +1,16 @@
 // Fuzz target of SearchReplyFile over an arbitrary reply file. The input is a
 // flag byte, the person's line up to the first LF, and the rest as the reply
-// file. The block reader runs on the bytes in memory, then the whole search
-// runs on them written to a file, typing through the reply interpreter on the
-// memory backend. Every search must end, close the file, and leave the
-// offered rows and the pattern line terminated within their cells.
+// file. The block reader runs on the bytes in memory, whole and served a few
+// bytes at a time (the two must agree), then the whole search runs on them
+// written to a file, typing through the reply interpreter on the memory
+// backend. Every search must end, close the file, and leave the offered rows
+// and the pattern line terminated within their cells.
 #include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -86,6 +88,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (state->patternLine[sizeof state->patternLine - 1] != '\0') std::abort();
     for (int row = 0; row < offered; ++row) {
       if (TextLength(state->responseBuffer.rows[row]) >= kReplyCells) std::abort();
+    }
+
+    // The same bytes served a few at a time, as refills of a file on disk
+    // come: the same block, rows and captures.
+    MemoryBackend chunkedBackend;
+    auto chunked = MakeState(chunkedBackend, flags, line);
+    file.OpenMemoryInChunks(bytes.data(), bytes.size(), 1 + (flags >> 3));
+    if (ReadReplyBlock(*chunked, file) != offered) std::abort();
+    for (int row = 0; row < offered; ++row) {
+      if (TextView(chunked->responseBuffer.rows[row]) !=
+          TextView(state->responseBuffer.rows[row])) {
+        std::abort();
+      }
+    }
+    if (std::memcmp(&chunked->captureSlots, &state->captureSlots, sizeof state->captureSlots) !=
+        0) {
+      std::abort();
     }
   }
 
