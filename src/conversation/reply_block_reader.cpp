@@ -4,10 +4,11 @@
 // pattern, so it swallows the block after it.
 //
 // The file is read once, front to back, through the shared handle's fixed
-// buffer. Blocks that do not match are skipped line by line without being
-// stored; only patternLine and the rows of the block found are written, and
-// each stops at its cells (the rest of a longer line is skipped). A pattern
-// line that the end of the file cuts off ends the search untested.
+// buffer. Blocks that do not match are skipped without being stored, by one
+// search for their end line; only patternLine and the rows of the block found
+// are written, and each stops at its cells (the rest of a longer line is
+// skipped). A pattern line that the end of the file cuts off ends the search
+// untested.
 #include "conversation/reply_block_reader.h"
 
 #include "chat_state.h"
