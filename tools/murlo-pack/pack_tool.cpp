@@ -10,7 +10,7 @@
 #include "pack_compare.h"
 #include "pack_convert.h"
 #include "program_check.h"
-#include "transcript_test.h"
+#include "transcript_replay.h"
 
 namespace murlo::tools {
 

@@ -1,5 +1,5 @@
-// Replaying transcripts (see transcript_test.h).
-#include "transcript_test.h"
+// Replaying transcripts (see transcript_replay.h).
+#include "transcript_replay.h"
 
 #include <fstream>
 #include <optional>

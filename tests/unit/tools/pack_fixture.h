@@ -1,0 +1,41 @@
+// Helpers of the tool's tests: a copy of the clean fixture pack in the test's
+// temporary directory, and running murlo-pack's commands in-process.
+#pragma once
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "pack_tool.h"
+#include "support/test_support.h"
+
+namespace murlo::tools::testing {
+
+// tests/data/packs/<name> in the source tree.
+inline std::string FixturePack(const std::string& name) {
+  return murlo::testing::SourceDir() + "/tests/data/packs/" + name;
+}
+
+// Copies the clean fixture pack (code en) to `directory` (relative to the
+// current directory, which a TempDir makes a fresh one).
+inline void CopyGoodPack(const std::string& directory) {
+  std::filesystem::copy(FixturePack("good"), directory, std::filesystem::copy_options::recursive);
+}
+
+struct ToolRun {
+  int code;
+  std::string out;
+  std::string err;
+};
+
+// Runs murlo-pack with `arguments`, `input` as its stdin.
+inline ToolRun RunTool(const std::vector<std::string>& arguments, const std::string& input = "") {
+  std::istringstream in(input);
+  std::ostringstream out;
+  std::ostringstream err;
+  const int code = RunPackTool(arguments, in, out, err);
+  return ToolRun{code, out.str(), err.str()};
+}
+
+}  // namespace murlo::tools::testing
