@@ -35,6 +35,15 @@ bool CopyInto(const char* text, char* out, std::size_t outSize) {
   return true;
 }
 
+// Whether the bytes at `bytes` are those of `text` (a short line: compared
+// in place rather than by a library call).
+bool SameBytes(const uint8_t* bytes, std::string_view text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (bytes[i] != static_cast<uint8_t>(text[i])) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 bool ResolveFileName(const char* path, char* out, std::size_t outSize) {
@@ -236,7 +245,7 @@ bool TextFile::SkipPastLine(std::string_view line) {
         handedOver = true;
         break;
       }
-      if (buffer_[p + length] == 13 && std::memcmp(buffer_ + p, line.data(), length) == 0) {
+      if (buffer_[p + length] == 13 && SameBytes(buffer_ + p, line)) {
         position_ = p + length + 1;
         if (!AtEnd() && buffer_[position_] == 10) ++position_;
         return true;
