@@ -79,40 +79,35 @@ int CapturePhrase(char (&slot)[sizeof(CaptureSlots::starPhrase)], const MatchLin
   return lastBlank >= 0 ? lastBlank : j;
 }
 
-// False when the pattern cannot get past its plain prefix: every character
-// before the first capture or alternative (and from `start` on) other than
-// "_" and "@" must be compared equal to a character of the line, so a
-// character the line lacks means no match and no capture: the test would
-// leave nothing behind.
+// False when the pattern cannot get past its plain prefix, the part from
+// `start` up to its first capture or alternative. Two exact tests:
+// - every character of the prefix other than "_" and "@" must be compared
+//   equal to a character of the line, so the line must hold it;
+// - until the prefix's leading run of ordinary characters (up to the first
+//   "_" or "@" too) has matched whole, the scan is a plain search for that
+//   run: each attempt compares it from its first character and a failed one
+//   starts again one line position further on. So the run must occur in the
+//   upper-cased line.
+// No capture comes before the prefix has matched: a refused test would have
+// left nothing behind.
 bool MayMatch(const char (&pattern)[sizeof(ChatState::patternLine)], int start,
               const MatchLine& line) {
-  for (int k = start; k < static_cast<int>(sizeof pattern) && pattern[k] != '\0'; ++k) {
-    const char c = pattern[k];
-    if (c == '#' || c == '*' || c == '^') return true;
-    if (c == '_' || c == '@') continue;
-    if (!line.Holds(static_cast<unsigned char>(UpperCase(c)))) return false;
-  }
-  return true;
-}
-
-// False when the run of ordinary characters at `start` (up to the first
-// "#", "*", "@", "^", "_" or the pattern's end) does not occur in the
-// upper-cased line. Until that run has been matched whole the scan is a plain
-// search for it: each attempt compares the run from its first character and
-// a failed one starts again one line position further on, and no capture,
-// "@", "^" or boundary is reached on the way. So a run that occurs nowhere
-// means no match and no capture.
-bool LeadingRunOccurs(const char (&pattern)[sizeof(ChatState::patternLine)], int start,
-                      const MatchLine& line) {
   char run[sizeof pattern];
-  std::size_t length = 0;
+  std::size_t runLength = 0;
+  bool inRun = true;
   for (int k = start; k < static_cast<int>(sizeof pattern) && pattern[k] != '\0'; ++k) {
     const char c = pattern[k];
-    if (c == '#' || c == '*' || c == '@' || c == '^' || c == '_') break;
-    run[length++] = UpperCase(c);
+    if (c == '#' || c == '*' || c == '^') break;
+    if (c == '_' || c == '@') {
+      inRun = false;
+      continue;
+    }
+    const char upper = UpperCase(c);
+    if (!line.Holds(static_cast<unsigned char>(upper))) return false;
+    if (inRun) run[runLength++] = upper;
   }
-  if (length == 0) return true;
-  return ::memmem(line.upper, static_cast<std::size_t>(line.length), run, length) != nullptr;
+  if (runLength < 2) return true;  // a single character: the first test settled it
+  return ::memmem(line.upper, static_cast<std::size_t>(line.length), run, runLength) != nullptr;
 }
 
 // Once an alternative has been found, the rest of the scan can only add
@@ -181,7 +176,6 @@ bool MatchReplyPattern(ChatState& state, const MatchLine& line, int startPositio
     return ScanReplyPattern(state, line, startPosition);
   }
   if (!MayMatch(state.patternLine, start, line)) return false;
-  if (!LeadingRunOccurs(state.patternLine, start, line)) return false;
   return ScanReplyPattern(state, line, startPosition);
 }
 
