@@ -95,16 +95,18 @@ bool MayMatch(const char (&pattern)[sizeof(ChatState::patternLine)], int start,
   char run[sizeof pattern];
   std::size_t runLength = 0;
   bool inRun = true;
-  for (int k = start; k < static_cast<int>(sizeof pattern) && pattern[k] != '\0'; ++k) {
+  for (int k = start; k < static_cast<int>(sizeof pattern); ++k) {
     const char c = pattern[k];
-    if (c == '#' || c == '*' || c == '^') break;
-    if (c == '_' || c == '@') {
+    const uint8_t kind = line.prefixClass[static_cast<unsigned char>(c)];
+    if (kind == kPrefixPresent) {
+      if (inRun) run[runLength++] = UpperCase(c);
+    } else if (kind == kPrefixAbsent) {
+      return false;
+    } else if (kind == kPrefixPassed) {
       inRun = false;
-      continue;
+    } else {
+      break;
     }
-    const char upper = UpperCase(c);
-    if (!line.Holds(static_cast<unsigned char>(upper))) return false;
-    if (inRun) run[runLength++] = upper;
   }
   if (runLength < 2) return true;  // a single character: the first test settled it
   return ::memmem(line.upper, static_cast<std::size_t>(line.length), run, runLength) != nullptr;
@@ -159,6 +161,13 @@ void PrepareMatchLine(const ChatState& state, MatchLine& line) {
     line.present[c >> 6] |= uint64_t{1} << (c & 63);
   }
   line.upper[length] = '\0';
+  for (int c = 0; c < 256; ++c) {
+    line.prefixClass[c] = line.Holds(static_cast<unsigned char>(UpperCase(static_cast<char>(c))))
+                              ? kPrefixPresent
+                              : kPrefixAbsent;
+  }
+  for (unsigned char c : {'_', '@'}) line.prefixClass[c] = kPrefixPassed;
+  for (unsigned char c : {'\0', '#', '*', '^'}) line.prefixClass[c] = kPrefixEnd;
 }
 
 bool MatchReplyPattern(ChatState& state, int startPosition) {

@@ -11,15 +11,21 @@ namespace murlo {
 
 // The person's line as the matcher reads it, prepared once per search: the
 // line as typed (captures copy from it), its upper-cased copy with a NUL at
-// `length`, and which upper-cased bytes it holds.
+// `length`, which upper-cased bytes it holds, and what each pattern byte is
+// to the quick refusal (kPrefix* below).
 struct MatchLine {
   const char* cells;
   char upper[kInputCells];
   int length;  // at most kInputCells - 1
   uint64_t present[4];
+  uint8_t prefixClass[256];
 
   bool Holds(unsigned char c) const { return (present[c >> 6] >> (c & 63)) & 1; }
 };
+
+// What a pattern byte is to the plain prefix: a character the line lacks, one
+// it holds, "_" or "@" (passed over), or what ends the prefix (NUL, "#", "*", "^").
+enum : uint8_t { kPrefixAbsent, kPrefixPresent, kPrefixPassed, kPrefixEnd };
 
 // Prepares inputLine (up to its first NUL, at most kInputCells - 1 characters).
 void PrepareMatchLine(const ChatState& state, MatchLine& line);
