@@ -1,0 +1,30 @@
+# A reply's quit code: the reply is typed up to the code, the whole screen is
+# cleared, the program ends with exit code 1 and hands the terminal back as
+# it was; the log written so far is complete on disk.
+source "$(dirname "$0")/harness.bash"
+
+dir=$(prepare_dir "$E2E_SOURCE_DIR/tests/data/conversation/.")
+printf '%s\r\n' "bye" "Bye for now, ~F.~~Q" "---" >>"$dir/en/Resource.enN"
+start_murlo "$dir"
+wait_for "Beta version"
+send Enter
+wait_for "Please pick a user"
+send Enter
+wait_for "Chat Menu"
+send M-l
+wait_for "Log File: ON,  Press a key..."
+send Space
+wait_gone "Log File: ON"
+
+send_text "bye"
+send Enter
+expect_eq "$(exit_code)" 1 "exit code after the quit code"
+expect_terminal_restored
+[[ -z $(screen | tr -d ' \n') ]] || fail "screen not cleared"
+
+# The program ended before the loop could close the reply's log line.
+printf '%s\r\n' "---" "User....: Ada Lovelace" "Pimra...: Murlo" "........." "> bye." \
+  >"$E2E_WORK/expected.log"
+printf '  Bye for now, Ada.' >>"$E2E_WORK/expected.log"
+cmp -s "$E2E_WORK/expected.log" "$dir/MURLO.LOG" ||
+  fail "MURLO.LOG differs: $(cat -A "$dir/MURLO.LOG")"
