@@ -16,7 +16,8 @@ for way in C-c TERM HUP; do
   wait_for "Chat Menu"
   send_text "my dog is called Rex"
   send Enter
-  wait_for " Re"  # half a second a character: the reply has begun
+  waited=0  # half a second a character: until the reply on row 4 has begun
+  until [[ $(row 4) == " Re"* ]]; do e2e_tick waited "the reply to begin"; done
   if [[ $way == C-c ]]; then
     send C-c
     expected=255
