@@ -175,8 +175,8 @@ void PackChecker::CheckLanguageFile() {
     const int last = lines.empty() ? 1 : lines.back().number;
     findings_.Error(
         name, last,
-        std::to_string(lines.size()) +
-            " lines: the program reads 20 (seven weekday names from Sunday, a "
+        std::to_string(lines.size()) + (lines.size() == 1 ? " line" : " lines") +
+            ": the program reads 20 (seven weekday names from Sunday, a "
             "separator line, twelve month names), so the names after this line are empty");
   }
   for (std::size_t i = 0; i < lines.size() && i < 20; ++i) {

@@ -88,8 +88,8 @@ void ProgramChecker::CheckSettings() {
   const std::vector<FileLine>& lines = file.lines;
   if (lines.size() < 21) {
     findings.Error(name, lines.empty() ? 1 : lines.back().number,
-                   std::to_string(lines.size()) +
-                       " lines: the program reads 21, so the values after this line read as 0 "
+                   std::to_string(lines.size()) + (lines.size() == 1 ? " line" : " lines") +
+                       ": the program reads 21, so the values after this line read as 0 "
                        "and the program directory as empty");
   }
   for (std::size_t i = 0; i < lines.size() && i < 21; ++i) {
