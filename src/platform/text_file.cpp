@@ -35,15 +35,6 @@ bool CopyInto(const char* text, char* out, std::size_t outSize) {
   return true;
 }
 
-// Whether the bytes at `bytes` are those of `text` (a short line: compared
-// in place rather than by a library call).
-bool SameBytes(const uint8_t* bytes, std::string_view text) {
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (bytes[i] != static_cast<uint8_t>(text[i])) return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 bool ResolveFileName(const char* path, char* out, std::size_t outSize) {
@@ -164,7 +155,7 @@ bool TextFile::Refill() {
   return limit_ > 0;
 }
 
-int TextFile::ReadText(char* out, int maxCount) {
+int TextFile::ReadTextAcrossRefills(char* out, int maxCount) {
   int count = 0;
   while (count < maxCount) {
     if (position_ == limit_ && !Refill()) break;
@@ -213,7 +204,7 @@ bool TextFile::SkipLineComparing(std::string_view line) {
   }
 }
 
-bool TextFile::SkipPastLine(std::string_view line) {
+bool TextFile::SkipPastLineSearching(std::string_view line) {
   // An empty line, or one that begins with the LF that may follow a CR,
   // cannot be told from the bytes around it: tested line by line.
   if (line.empty() || line[0] == 10) {
@@ -235,9 +226,7 @@ bool TextFile::SkipPastLine(std::string_view line) {
     while (const void* hit = std::memchr(buffer_ + from, first, limit_ - from)) {
       const std::size_t p = static_cast<std::size_t>(static_cast<const uint8_t*>(hit) - buffer_);
       from = p + 1;
-      const bool startsLine = p == lineStart || buffer_[p - 1] == 13 ||
-                              (buffer_[p - 1] == 10 && p >= lineStart + 2 && buffer_[p - 2] == 13);
-      if (!startsLine) continue;
+      if (!StartsLine(p, lineStart)) continue;
       if (p + length >= limit_) {
         // Its end lies beyond the buffer: compared as the data comes.
         position_ = p;
@@ -366,7 +355,9 @@ void OutputFile::Write(std::string_view text) {
   }
 }
 
-void OutputFile::WriteChar(char character) { Write(std::string_view(&character, 1)); }
+void OutputFile::WriteChar(char character) {
+  Write(std::string_view(&character, 1));
+}
 
 void OutputFile::WriteNumber(long long number) {
   char digits[24];

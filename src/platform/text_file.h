@@ -14,6 +14,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 namespace murlo {
@@ -57,14 +58,46 @@ class TextFile {
   uint8_t PeekChar() { return AtEnd() ? kEndOfFileMark : buffer_[position_]; }
   // At most `maxCount` bytes into `out`, stopping before a CR or the end of
   // file; the line end is not consumed. Returns the count (no NUL is added).
-  int ReadText(char* out, int maxCount);
+  int ReadText(char* out, int maxCount) {
+    // The common case, a text that ends inside the buffer, without a call.
+    if (maxCount > 0 && limit_ - position_ >= static_cast<std::size_t>(maxCount)) {
+      const uint8_t* start = buffer_ + position_;
+      const void* cr = std::memchr(start, 13, static_cast<std::size_t>(maxCount));
+      const std::size_t taken =
+          cr ? static_cast<std::size_t>(static_cast<const uint8_t*>(cr) - start)
+             : static_cast<std::size_t>(maxCount);
+      std::memcpy(out, start, taken);
+      position_ += taken;
+      return static_cast<int>(taken);
+    }
+    return ReadTextAcrossRefills(out, maxCount);
+  }
   // Skips the rest of the line, up to and including the CR and an LF right after it.
   void SkipLine();
   // From the start of a line: skips whole lines until one that is exactly
   // `line` (which holds no CR) has been skipped with its line end, and
   // returns true; false when the file ends first. The same as testing each
   // line in turn, but searched for across the buffer.
-  bool SkipPastLine(std::string_view line);
+  bool SkipPastLine(std::string_view line) {
+    // The common case, the first place after this one that holds the line's
+    // first byte begins that very line, whole inside the buffer.
+    const std::size_t length = line.size();
+    if (length > 0 && line[0] != 10 && position_ < limit_) {
+      const void* hit =
+          std::memchr(buffer_ + position_, static_cast<uint8_t>(line[0]), limit_ - position_);
+      if (hit != nullptr) {
+        const std::size_t p = static_cast<std::size_t>(static_cast<const uint8_t*>(hit) - buffer_);
+        const std::size_t end = p + length;  // where its CR must stand
+        if (end + 1 < limit_ && buffer_[end] == 13 && StartsLine(p, position_) &&
+            SameBytes(buffer_ + p, line)) {
+          position_ = end + 1;
+          if (buffer_[position_] == 10) ++position_;
+          return true;
+        }
+      }
+    }
+    return SkipPastLineSearching(line);
+  }
   // Skips every byte of value 32 or less, line ends included, then reads the
   // bytes above 32 as a signed decimal number. Returns false (value 0) when
   // that token is not a whole number; the token is consumed either way. The
@@ -85,6 +118,23 @@ class TextFile {
   // Skips the line at the current position (a line start) with its line
   // end, byte by byte; true when it was exactly `line`.
   bool SkipLineComparing(std::string_view line);
+  // The general cases of ReadText and SkipPastLine.
+  int ReadTextAcrossRefills(char* out, int maxCount);
+  bool SkipPastLineSearching(std::string_view line);
+  // Whether a line begins at `p` of the buffer, given that one begins at
+  // `lineStart` (at or before p): there, after a CR, or after a CR and its LF.
+  bool StartsLine(std::size_t p, std::size_t lineStart) const {
+    return p == lineStart || buffer_[p - 1] == 13 ||
+           (buffer_[p - 1] == 10 && p >= lineStart + 2 && buffer_[p - 2] == 13);
+  }
+  // Whether the bytes at `bytes` are those of `text` (a short line: compared
+  // in place rather than by a library call).
+  static bool SameBytes(const uint8_t* bytes, std::string_view text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      if (bytes[i] != static_cast<uint8_t>(text[i])) return false;
+    }
+    return true;
+  }
 
   static constexpr std::size_t kBufferSize = 64 * 1024;
   int fd_ = -1;
