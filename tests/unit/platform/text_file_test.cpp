@@ -160,8 +160,8 @@ std::string Rest(TextFile& file) {
   return rest;
 }
 
-// Every string of up to 7 bytes over "-", CR, LF, "a" and 26, read whole and
-// in chunks of 1 to 3 bytes (refills in every place): the fast line readers
+// Every string of up to 6 bytes over "-", CR, LF, "a" and 26, read whole and
+// in chunks of 1 to 5 bytes (refills in every place): the fast line readers
 // agree with the byte-by-byte ones, results and positions alike.
 TEST(TextFile, LineReadersAgreeWithByteByByteReadingAcrossRefills) {
   const char alphabet[] = {'-', 13, 10, 'a', 26};
@@ -170,12 +170,12 @@ TEST(TextFile, LineReadersAgreeWithByteByByteReadingAcrossRefills) {
   TextFile file;
   TextFile reference;
   int checked = 0;
-  for (int length = 0; length <= 7; ++length) {
+  for (int length = 0; length <= 6; ++length) {
     std::vector<int> digits(static_cast<std::size_t>(length), 0);
     for (;;) {
       bytes.clear();
       for (int d : digits) bytes += alphabet[d];
-      for (std::size_t chunk = 0; chunk <= 3; ++chunk) {
+      for (std::size_t chunk = 0; chunk <= 5; ++chunk) {
         auto open = [&](TextFile& f) {
           if (chunk == 0)
             f.OpenMemory(bytes.data(), bytes.size());
@@ -197,9 +197,13 @@ TEST(TextFile, LineReadersAgreeWithByteByByteReadingAcrossRefills) {
         for (std::string_view line : lines) {
           open(file);
           open(reference);
-          ASSERT_EQ(file.SkipPastLine(line), ReferenceSkipPast(reference, line))
-              << ::testing::PrintToString(bytes) << " chunk " << chunk << " line " << line;
-          ASSERT_EQ(file.Offset(), reference.Offset()) << ::testing::PrintToString(bytes);
+          bool found = true;
+          while (found) {  // every end line in turn, then the end of the file
+            found = file.SkipPastLine(line);
+            ASSERT_EQ(found, ReferenceSkipPast(reference, line))
+                << ::testing::PrintToString(bytes) << " chunk " << chunk << " line " << line;
+            ASSERT_EQ(file.Offset(), reference.Offset()) << ::testing::PrintToString(bytes);
+          }
           ASSERT_EQ(Rest(file), Rest(reference));
           ++checked;
         }
