@@ -33,6 +33,7 @@ constexpr int kGridColumn = 50;  // column of the grid and the sample text
 constexpr int kSampleRow = 18;
 constexpr int kRestColumn = 80;  // where the cursor waits: the work window's
 constexpr int kRestRow = 21;     // bottom-right cell
+constexpr int kReportRow = 19;   // the first empty row below the menu
 
 constexpr uint8_t kMarker = 16;  // right-pointing triangle
 
@@ -348,6 +349,9 @@ void RunSetupMenu(ChatState& state) {
 
   if (menu.saveOnExit) {
     TakeOverColours(menu);
+    // A failed save is reported at the cursor: from the resting cell it would
+    // wrap and scroll the menu away.
+    state.console.MoveCursor(1, kReportRow);
     SaveSettings(state);
   }
   RestoreMainMenuScreen(state);

@@ -4,6 +4,7 @@
 #include "menus/setup_menu.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstring>
 #include <string>
@@ -186,6 +187,19 @@ TEST_F(SetupMenuTest, SavingUnchangedRewritesTheSameValues) {
   EXPECT_EQ(std::memcmp(&saved.colours, &kColours, sizeof kColours), 0);
   EXPECT_EQ(saved.typeRate, 30);
   EXPECT_EQ(saved.respondDelay, 3);
+}
+
+TEST_F(SetupMenuTest, AFailedSaveIsReportedOnOneRowOfTheUntouchedMenu) {
+  ASSERT_EQ(::mkdir((dir.path() + "murlo.ini").c_str(), 0755), 0);  // cannot be replaced
+  SaveFrom(1);
+  std::string rows[26];
+  backend.Call([&] {
+    for (int row = 1; row <= 25; ++row) rows[row] = testing::ScreenRow(*state, row);
+  });
+  backend.Key(' ');
+  EXPECT_EQ(Run(), -1);
+  EXPECT_EQ(rows[kWorkTop + 18], "Could not save MURLO.INI. Press a key...");
+  EXPECT_EQ(rows[MenuRow(1)].substr(0, 25), "   Top Menu............: ") << "the menu moved";
 }
 
 TEST_F(SetupMenuTest, ColourChoiceMarksWrapsAndRestoresCells) {
