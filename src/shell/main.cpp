@@ -1,5 +1,6 @@
 // The program's entry: takes over the terminal, runs the program, and hands
 // the terminal back on every way out. Everything else lives in the libraries.
+#include <csignal>
 #include <cstdio>
 #include <exception>
 #include <string>
@@ -14,6 +15,9 @@ murlo::ChatState state;
 }  // namespace
 
 int main() {
+  // Past a file-size limit a write must fail, as on a full disk (the saves
+  // report it), not kill the program with the terminal still taken over.
+  std::signal(SIGXFSZ, SIG_IGN);
   murlo::TerminalBackend backend;
   std::string problem;
   if (!backend.Open(problem)) {
