@@ -16,6 +16,23 @@ namespace murlo::tools {
 namespace {
 
 constexpr std::size_t kLineCharacters = 79;
+// Bytes of one input line kept: far more than 79 characters need, so that a
+// line of any length costs bounded memory.
+constexpr std::size_t kInputBytes = 64 * 1024;
+
+// The next line of `in` without its LF (and a CR before it), at most
+// kInputBytes of it; false at the end of the input.
+bool ReadLine(std::istream& in, std::string& line) {
+  line.clear();
+  bool any = false;
+  for (int c = in.get(); c != std::char_traits<char>::eof(); c = in.get()) {
+    any = true;
+    if (c == '\n') break;
+    if (line.size() < kInputBytes) line.push_back(static_cast<char>(c));
+  }
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  return any;
+}
 
 // The line the person would have typed, from one line of input (CP437).
 std::string TypedLine(const std::string& bytes) {
@@ -52,8 +69,7 @@ int RunAsk(const ToolArguments& arguments, std::istream& in, std::ostream& out, 
   }
 
   std::string input;
-  while (std::getline(in, input)) {
-    if (!input.empty() && input.back() == '\r') input.pop_back();
+  while (ReadLine(in, input)) {
     session.NextLine();
     const std::string line = TypedLine(cp437 ? input : FromUtf8(input));
     const Reply reply = session.Answer(line);
