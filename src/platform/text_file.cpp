@@ -71,10 +71,16 @@ bool ResolveFileName(const char* path, char* out, std::size_t outSize) {
 
 int TextFile::OpenRead(const char* path) {
   Close();
-  char resolved[1024];
-  if (!ResolveFileName(path, resolved, sizeof resolved)) return ENAMETOOLONG;
   // O_NONBLOCK keeps a FIFO from blocking the open; only regular files are read.
-  int fd = ::open(resolved, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  constexpr int kFlags = O_RDONLY | O_NONBLOCK | O_CLOEXEC;
+  // The name as written first: only a name that does not exist is looked up
+  // case-insensitively, which spares the usual open a second walk of its path.
+  int fd = ::open(path, kFlags);
+  if (fd < 0 && errno == ENOENT) {
+    char resolved[1024];
+    if (!ResolveFileName(path, resolved, sizeof resolved)) return ENAMETOOLONG;
+    fd = ::open(resolved, kFlags);
+  }
   if (fd < 0) return errno != 0 ? errno : ENOENT;
   struct stat info;
   if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
