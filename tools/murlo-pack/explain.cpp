@@ -19,21 +19,25 @@ std::string TopicTableName(ChatState& state) {
   return ExistingName(path);
 }
 
+std::string Shown(const std::string& path) {
+  return ShownPath(ExistingName(path));
+}
+
 // "file:line" of topic row `row` (its pattern line).
 std::string TopicRowLocation(ChatState& state, int row) {
   const std::string name = TopicTableName(state);
   const FileLines file = ReadFileLines(name);
   const std::size_t index = static_cast<std::size_t>(row) * 2;
-  if (!file.opened || index >= file.lines.size()) return name;
-  return name + ":" + std::to_string(file.lines[index].number);
+  if (!file.opened || index >= file.lines.size()) return ShownPath(name);
+  return ShownPath(name) + ":" + std::to_string(file.lines[index].number);
 }
 
 std::string FallbackLocation(const FallbackRecord& fallback) {
   const std::string name = ExistingName(fallback.path);
   const FileLines file = ReadFileLines(name);
   const std::size_t index = static_cast<std::size_t>(fallback.lineNumber - 1);
-  if (!file.opened || fallback.lineNumber < 1 || index >= file.lines.size()) return name;
-  return name + ":" + std::to_string(file.lines[index].number);
+  if (!file.opened || fallback.lineNumber < 1 || index >= file.lines.size()) return ShownPath(name);
+  return ShownPath(name) + ":" + std::to_string(file.lines[index].number);
 }
 
 std::string TopicLines(ChatState& state, int row, bool kept) {
@@ -53,8 +57,8 @@ std::string TopicLines(ChatState& state, int row, bool kept) {
 std::string OffsetLocation(const std::string& path, std::uint64_t offset) {
   const std::string name = ExistingName(path);
   const FileLines file = ReadFileLines(name);
-  if (!file.opened || file.lines.empty()) return name;
-  return name + ":" + std::to_string(file.lines[file.LineIndexAt(offset)].number);
+  if (!file.opened || file.lines.empty()) return ShownPath(name);
+  return ShownPath(name) + ":" + std::to_string(file.lines[file.LineIndexAt(offset)].number);
 }
 
 std::string CaptureList(const SearchRecord& search) {
@@ -97,7 +101,7 @@ std::vector<std::string> ExplainAnswer(ToolSession& session, const Reply& reply)
   for (const SearchRecord& search : trace.searches) {
     std::string prefix = "# ";
     if (search.continuation) prefix += "continuation search for " + Quote(search.barText) + ": ";
-    const std::string name = ExistingName(search.path);
+    const std::string name = Shown(search.path);
     if (!search.opened) {
       lines.push_back(prefix + name + ": no such file");
     } else if (!search.matched) {
@@ -120,7 +124,7 @@ std::vector<std::string> ExplainAnswer(ToolSession& session, const Reply& reply)
   if (trace.fallback.used) {
     const FallbackRecord& fallback = trace.fallback;
     if (fallback.lineNumber == 0) {
-      lines.push_back("# no block answered: fallback " + ExistingName(fallback.path) +
+      lines.push_back("# no block answered: fallback " + Shown(fallback.path) +
                       " has no line to choose, so the reply is empty");
     } else {
       lines.push_back("# no block answered: fallback " + FallbackLocation(fallback) + " (line " +
@@ -139,6 +143,7 @@ std::vector<std::string> ExplainAnswer(ToolSession& session, const Reply& reply)
   if (!trace.unknownCodes.empty()) {
     lines.push_back("# the typed row holds a code that does nothing (murlo-pack check names it)");
   }
+  for (std::string& line : lines) line = VisibleControls(line);
   return lines;
 }
 

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "text_encoding.h"
+
 namespace murlo::tools {
 
 void Findings::Error(const std::string& file, int line, std::string message) {
@@ -23,8 +25,9 @@ int Findings::Count(Severity severity) const {
 }
 
 std::string FormatFinding(const Finding& finding) {
-  return finding.file + ":" + std::to_string(finding.line) + ": " +
-         (finding.severity == Severity::kError ? "error: " : "warning: ") + finding.message;
+  return VisibleControls(ShownPath(finding.file) + ":" + std::to_string(finding.line) + ": " +
+                         (finding.severity == Severity::kError ? "error: " : "warning: ") +
+                         finding.message);
 }
 
 void Findings::Print(std::ostream& out) const {

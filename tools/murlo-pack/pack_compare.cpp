@@ -106,13 +106,14 @@ std::string Plural(int count, const char* one, const char* many) {
 void Lacking(const PackSummary& one, const PackSummary& other, Findings& findings) {
   for (const auto& [key, topic] : one.topics) {
     if (other.topics.count(key) != 0) continue;
-    findings.Warning(one.topicFile, topic.line,
-                     "the topic " + Quote(topic.fileName) + " has no row in " + other.topicFile);
+    findings.Warning(
+        one.topicFile, topic.line,
+        "the topic " + Quote(topic.fileName) + " has no row in " + ShownPath(other.topicFile));
   }
   for (const auto& [key, file] : one.replyFiles) {
     auto found = other.replyFiles.find(key);
     if (!file.exists || found == other.replyFiles.end() || found->second.exists) continue;
-    findings.Warning(file.name, 1, found->second.name + " is missing");
+    findings.Warning(file.name, 1, ShownPath(found->second.name) + " is missing");
   }
 }
 
@@ -137,8 +138,8 @@ void ComparePacks(const std::string& directory1, const std::string& code1,
     const ReplyFile& fewer = file.blocks < other.blocks ? file : other;
     const ReplyFile& more = file.blocks < other.blocks ? other : file;
     findings.Warning(fewer.name, 1,
-                     Plural(fewer.blocks, "block", "blocks") + ", " + more.name + " has " +
-                         std::to_string(more.blocks));
+                     Plural(fewer.blocks, "block", "blocks") + ", " + ShownPath(more.name) +
+                         " has " + std::to_string(more.blocks));
   }
   for (std::size_t i = 0; i < first.counted.size() && i < second.counted.size(); ++i) {
     const auto& a = first.counted[i];
@@ -147,8 +148,8 @@ void ComparePacks(const std::string& directory1, const std::string& code1,
     const auto& fewer = a.lines < b.lines ? a : b;
     const auto& more = a.lines < b.lines ? b : a;
     findings.Warning(fewer.name, 1,
-                     Plural(fewer.lines, "line", "lines") + " to choose, " + more.name + " has " +
-                         std::to_string(more.lines));
+                     Plural(fewer.lines, "line", "lines") + " to choose, " + ShownPath(more.name) +
+                         " has " + std::to_string(more.lines));
   }
 }
 

@@ -38,6 +38,25 @@ bool LooksLikeUtf8(std::string_view bytes) {
   return wide;
 }
 
+std::string VisibleControls(std::string_view utf8) {
+  std::string out;
+  for (char c : utf8) {
+    if (static_cast<unsigned char>(c) < 32) {
+      out += ToUtf8(std::string_view(&c, 1));
+    } else {
+      out.push_back(c);
+    }
+  }
+  return out;
+}
+
+std::string ShownPath(const std::string& path) {
+  for (char c : path) {
+    if (static_cast<unsigned char>(c) >= 0x80) return LooksLikeUtf8(path) ? path : ToUtf8(path);
+  }
+  return path;
+}
+
 std::string Quote(std::string_view cp437) {
   return "\"" + ToUtf8(cp437) + "\"";
 }

@@ -20,6 +20,14 @@ std::string FromUtf8(std::string_view utf8);
 // (plain ASCII reads the same either way).
 bool LooksLikeUtf8(std::string_view bytes);
 
+// UTF-8 text with its control bytes (below 32) shown as their glyphs, so that
+// a message or an explanation stays on one line whatever a name holds.
+std::string VisibleControls(std::string_view utf8);
+
+// A file name for a message: as it is when it is ASCII or UTF-8, else (a
+// base name from a pack) converted from CP437.
+std::string ShownPath(const std::string& path);
+
 // Pack text for a message: in double quotes, as UTF-8.
 std::string Quote(std::string_view cp437);
 

@@ -169,7 +169,7 @@ bool Replayer::Exchange(const TranscriptItem& exchange, std::string& message) {
     Source source;
     source.fallback = true;
     source.count = session_.trace().fallback.count;
-    const std::string file = ExistingName(session_.trace().fallback.path);
+    const std::string file = ShownPath(ExistingName(session_.trace().fallback.path));
     const ToolSession::Snapshot after = session_.Save();
     const int match = FindMatch(source, before, exchange.reply, true);
     session_.Restore(before);
@@ -198,7 +198,7 @@ bool Replayer::Exchange(const TranscriptItem& exchange, std::string& message) {
     source.fallback = true;
     source.count = trace.fallback.count;
     source.description = "no block answers it now, and the fallback file " +
-                         ExistingName(trace.fallback.path) + " gives ";
+                         ShownPath(ExistingName(trace.fallback.path)) + " gives ";
     rows_.clear();
   } else {
     source.count = trace.candidateCount;
