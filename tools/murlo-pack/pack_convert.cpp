@@ -84,13 +84,16 @@ bool ConvertToCp437(const std::string& utf8, std::string& cp437,
         }
         const int byte = UnicodeToCp437(decoded.codePoint);
         std::string shown(text, i, static_cast<std::size_t>(decoded.length));
+        // A control byte written as itself stays; only a glyph that stands
+        // for a line end or the end-of-file mark is refused.
+        const bool glyph = decoded.codePoint >= 0x80;
         if (byte < 0) {
           refuse("\"" + shown + "\" (" + CodePointName(decoded.codePoint) +
                  ") cannot be written in CP437");
-        } else if (byte == '\r' || byte == '\n') {
+        } else if (glyph && (byte == '\r' || byte == '\n')) {
           refuse("\"" + shown + "\" (" + CodePointName(decoded.codePoint) +
                  ") would become a line end in CP437");
-        } else if (byte == kEndOfFileMark) {
+        } else if (glyph && byte == kEndOfFileMark) {
           refuse("\"" + shown + "\" (" + CodePointName(decoded.codePoint) +
                  ") is byte 26 in CP437, which ends the file for the program");
         } else {
