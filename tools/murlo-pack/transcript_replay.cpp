@@ -41,8 +41,11 @@ class Replayer {
            const std::string& file)
       : session_(session), options_(options), findings_(findings), file_(file) {}
 
+  // Each returns false with the program's `message` when the pack no longer
+  // loads for the next conversation.
   bool Header(const TranscriptItem& header, std::string& message);
-  // True when the exchange passes.
+  // Whether the exchange passes; a pack that no longer loads after it (a
+  // reply sent the person back to the menu) leaves `message` set.
   bool Exchange(const TranscriptItem& exchange, std::string& message);
 
  private:
@@ -164,18 +167,15 @@ bool Replayer::Exchange(const TranscriptItem& exchange, std::string& message) {
       session_.Idle(person);
       return false;
     }
-    const Reply first = session_.Idle(person);
-    (void)first;
+    session_.Idle(person);  // the engine names the idle file and its count
     Source source;
     source.fallback = true;
     source.count = session_.trace().fallback.count;
     const std::string file = ShownPath(ExistingName(session_.trace().fallback.path));
-    const ToolSession::Snapshot after = session_.Save();
     const int match = FindMatch(source, before, exchange.reply, true);
     session_.Restore(before);
     if (match >= 0) session_.ArrangeFallbackPick(source.count, match);
     const Reply committed = session_.Idle(person);
-    (void)after;
     if (match < 0) {
       Fail(exchange, "the idle remark " + Quote(exchange.reply) +
                          " is not one the pack makes now; " + file + " gives " +
@@ -215,7 +215,8 @@ bool Replayer::Exchange(const TranscriptItem& exchange, std::string& message) {
   }
   if (!exchange.hasReply) {
     Fail(exchange, "the pack answers this line now: " + Quote(first.screen));
-    return FollowEnd(first.end, message) && false;
+    FollowEnd(first.end, message);
+    return false;
   }
 
   const ToolSession::Snapshot after = session_.Save();
@@ -284,7 +285,8 @@ int RunTranscriptTest(const ToolArguments& arguments, std::ostream& out, std::os
           loaded = replayer.Header(item, message);
           break;
         case TranscriptItem::Kind::kStray:
-          findings.Error(file, item.line, "not a transcript line: " + Quote(FromUtf8(item.text)));
+          findings.Error(file, item.line,
+                         "not a transcript line: \"" + VisibleControls(item.text) + "\"");
           ++failed;
           break;
         case TranscriptItem::Kind::kExchange:
