@@ -14,7 +14,7 @@
 // positions past the pattern's end read as NUL; captures stop at their cells.
 #include "conversation/reply_matching.h"
 
-#include <string.h>
+#include <cstring>  // also memmem, a GNU extension of <string.h>
 
 #include "conversation/pack_trace.h"
 #include "conversation/reply_block_reader.h"
@@ -161,10 +161,13 @@ void PrepareMatchLine(const ChatState& state, MatchLine& line) {
     line.present[c >> 6] |= uint64_t{1} << (c & 63);
   }
   line.upper[length] = '\0';
-  for (int c = 0; c < 256; ++c) {
-    line.prefixClass[c] = line.Holds(static_cast<unsigned char>(UpperCase(static_cast<char>(c))))
-                              ? kPrefixPresent
-                              : kPrefixAbsent;
+  // A pattern byte is present when its upper case is: a line byte A-Z makes
+  // both cases present.
+  std::memset(line.prefixClass, kPrefixAbsent, sizeof line.prefixClass);
+  for (int i = 0; i < length; ++i) {
+    const unsigned char c = static_cast<unsigned char>(line.upper[i]);
+    line.prefixClass[c] = kPrefixPresent;
+    if (c >= 'A' && c <= 'Z') line.prefixClass[c + 32] = kPrefixPresent;
   }
   for (unsigned char c : {'_', '@'}) line.prefixClass[c] = kPrefixPassed;
   for (unsigned char c : {'\0', '#', '*', '^'}) line.prefixClass[c] = kPrefixEnd;
