@@ -56,6 +56,10 @@ int RunAsk(const ToolArguments& arguments, std::istream& in, std::ostream& out, 
     err << "murlo-pack: " << code << " is not a language code (one or two characters)\n";
     return 2;
   }
+  if (DirectoryPrefix(arguments.operands[0]).size() > kLanguageDirectoryLength) {
+    err << "murlo-pack: the directory name is longer than the 255 characters the program keeps\n";
+    return 2;
+  }
   const bool cp437 = arguments.cp437;
   auto shown = [&](const std::string& text) { return cp437 ? text : ToUtf8(text); };
 

@@ -631,6 +631,11 @@ std::vector<std::uint64_t> ReplyBlockOffsets(const std::string& name) {
 }
 
 void CheckPack(const std::string& directory, const std::string& code, Findings& findings) {
+  if (directory.size() > kLanguageDirectoryLength) {
+    findings.Error(directory, 1,
+                   "the directory name is longer than the 255 characters the program keeps");
+    return;
+  }
   PackChecker checker(directory, code, findings);
   checker.Run();
 }

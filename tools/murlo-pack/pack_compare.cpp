@@ -48,6 +48,10 @@ struct PackSummary {
 
 PackSummary Summarise(const std::string& directory, const std::string& code) {
   PackSummary summary;
+  if (directory.size() > kLanguageDirectoryLength) {
+    summary.topicFile = directory;
+    return summary;
+  }
   auto state = std::make_unique<ChatState>();
   AssignText(state->languageDirectory, directory);
   AssignText(state->activeLanguageCode, code);

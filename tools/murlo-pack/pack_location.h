@@ -3,6 +3,7 @@
 // name as it exists on disk.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace murlo::tools {
@@ -10,6 +11,9 @@ namespace murlo::tools {
 // `directory` with a closing "/" (the program's directories are plain
 // prefixes); empty stays empty.
 std::string DirectoryPrefix(const std::string& directory);
+
+// The most characters a language directory may have (the program's cells).
+constexpr std::size_t kLanguageDirectoryLength = 255;
 
 // Whether `code` can be a language code: one or two characters, none of
 // them a path separator.

@@ -258,6 +258,10 @@ int RunTranscriptTest(const ToolArguments& arguments, std::ostream& out, std::os
     return 2;
   }
   const std::string directory = DirectoryPrefix(arguments.operands[0]);
+  if (directory.size() > kLanguageDirectoryLength) {
+    err << "murlo-pack: the directory name is longer than the 255 characters the program keeps\n";
+    return 2;
+  }
   int passed = 0;
   int failed = 0;
   Findings findings;
