@@ -18,6 +18,7 @@ namespace murlo::tools {
 namespace {
 
 constexpr int kShownCandidates = 3;
+constexpr std::size_t kLoggedLineLength = 79;
 
 bool IsEndMark(char c) {
   return c == '.' || c == '?' || c == '!';
@@ -156,7 +157,11 @@ bool Replayer::FollowEnd(ReplyEnd end, std::string& message) {
 bool Replayer::Exchange(const TranscriptItem& exchange, std::string& message) {
   session_.NextLine();
   const std::string& person = exchange.person;
-  const bool idle = person.empty() || !IsEndMark(person.back());
+  // The log keeps 79 characters of a line: a line typed to the full 79 lost
+  // the end mark the loop gave it, so only a shorter line without one is an
+  // idle remark's unfinished line.
+  const bool idle =
+      person.empty() || (!IsEndMark(person.back()) && person.size() < kLoggedLineLength);
   const ToolSession::Snapshot before = session_.Save();
 
   if (idle) {

@@ -162,6 +162,15 @@ TEST(TranscriptReplayTest, IdleRemarksAreCheckedAgainstTheIdleFile) {
             "2 passed, 1 failed\n");
 }
 
+TEST(TranscriptReplayTest, ALineTheLogCutToSeventyNineCharactersWasAnswered) {
+  TempDir temp;
+  testing::CopyGoodPack("pack");
+  WriteFile("pack/unknown.enn", Crlf("I see.\n---\n"));
+  WriteFile("cut.txt", "> " + std::string(79, 'z') + "\n  I see.\n");
+  testing::ToolRun run = testing::RunTool(TestCommand("cut.txt", {}));
+  EXPECT_EQ(run.out, "1 passed, 0 failed\n");
+}
+
 TEST(TranscriptReplayTest, ReportsStrayLinesAndRepliesThatNoLongerCome) {
   TempDir temp;
   testing::CopyGoodPack("pack");
