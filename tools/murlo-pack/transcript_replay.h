@@ -3,8 +3,9 @@
 // captures carry over as they did), and the recorded reply must be one that
 // the pack can give now: an expansion of a candidate line of the block that
 // answers the line now, or of a line of the fallback file when no block does.
-// A recorded line without an end mark is an idle remark's line, as the log
-// writes it; its reply must be a line of the idle remarks file. The state then
+// A recorded line without an end mark (and shorter than the 79 characters
+// the log keeps) is an idle remark's line, as the log writes it; its reply
+// must be a line of the idle remarks file. The state then
 // goes on as if the recorded reply had been typed.
 //
 // A recorded reply matches a candidate typed as the screen shows it (ask's
