@@ -43,6 +43,21 @@ bool ResolveFileName(const char* path, char* out, std::size_t outSize) {
   const char* slash = std::strrchr(path, '/');
   const char* base = slash ? slash + 1 : path;
   if (*base == '\0') return true;
+  // The usual other spellings first, the name all in lower case and all in
+  // upper case: a look at each is much cheaper than reading the directory.
+  const std::size_t prefix = static_cast<std::size_t>(base - path);
+  for (const bool upper : {false, true}) {
+    bool changed = false;
+    for (std::size_t i = prefix; out[i] != '\0'; ++i) {
+      const char c = path[i];
+      const char wanted = upper ? (c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c)
+                                : (c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c);
+      changed |= wanted != c;
+      out[i] = wanted;
+    }
+    if (changed && Exists(out)) return true;
+  }
+  CopyInto(path, out, outSize);
   char directory[1024];
   if (slash) {
     std::size_t length = static_cast<std::size_t>(slash - path) + 1;
@@ -56,7 +71,6 @@ bool ResolveFileName(const char* path, char* out, std::size_t outSize) {
   if (listing == nullptr) return true;
   while (const dirent* entry = ::readdir(listing)) {
     if (::strcasecmp(entry->d_name, base) != 0) continue;
-    std::size_t prefix = static_cast<std::size_t>(base - path);
     std::size_t nameLength = std::strlen(entry->d_name);
     if (prefix + nameLength + 1 <= outSize) {
       std::memcpy(out + prefix, entry->d_name, nameLength + 1);

@@ -24,6 +24,8 @@ constexpr uint8_t kEndOfFileMark = 26;
 // Writes into `out` (at most `outSize` bytes with its NUL) the name under
 // which `path` exists, matching its last component case-insensitively when
 // the name as written does not exist; `path` itself when nothing matches.
+// Of several spellings that exist, the one all in lower case is taken, then
+// the one all in upper case, else the first that the directory lists.
 // Returns false only when the result does not fit.
 bool ResolveFileName(const char* path, char* out, std::size_t outSize);
 

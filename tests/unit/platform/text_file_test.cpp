@@ -249,6 +249,30 @@ TEST(TextFile, OpensNamesCaseInsensitivelyAndRefusesDirectories) {
   EXPECT_NE(file.OpenRead("folder.ent"), 0);
 }
 
+TEST(TextFile, ResolvesEverySpellingOfANameInItsDirectory) {
+  TempDir dir;
+  ASSERT_EQ(::mkdir("en", 0755), 0);
+  for (const char* name : {"en/unknown.enn", "en/RESOURCE.ENQ", "en/MiXeD.enN", "en/pets.enN"}) {
+    testing::WriteFile(name, "x");
+  }
+  struct Case {
+    const char* asked;
+    const char* resolved;
+  } cases[] = {
+      {"en/pets.enN", "en/pets.enN"},          // as written
+      {"en/unknown.enN", "en/unknown.enn"},    // all in lower case
+      {"en/Resource.enQ", "en/RESOURCE.ENQ"},  // all in upper case
+      {"en/mixed.ENN", "en/MiXeD.enN"},        // neither: the directory is read
+      {"en/missing.enN", "en/missing.enN"},    // nothing matches
+      {"EN/pets.enN", "EN/pets.enN"},          // only the last component is matched
+  };
+  for (const Case& c : cases) {
+    char out[64];
+    ASSERT_TRUE(ResolveFileName(c.asked, out, sizeof out));
+    EXPECT_STREQ(out, c.resolved) << c.asked;
+  }
+}
+
 TEST(OutputFile, ReplacesAtomicallyAndKeepsTheOldFileOnFailure) {
   TempDir dir;
   testing::WriteFile("MURLO.DTA", "old");
