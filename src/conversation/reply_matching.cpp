@@ -87,7 +87,8 @@ int CapturePhrase(char (&slot)[sizeof(CaptureSlots::starPhrase)], const MatchLin
 //   "_" or "@" too) has matched whole, the scan is a plain search for that
 //   run: each attempt compares it from its first character and a failed one
 //   starts again one line position further on. So the run must occur in the
-//   upper-cased line.
+//   upper-cased line, and with it every pair of neighbours in the run (the
+//   line's pair filter settles most runs before a search for the whole).
 // No capture comes before the prefix has matched: a refused test would have
 // left nothing behind.
 bool MayMatch(const char (&pattern)[sizeof(ChatState::patternLine)], int start,
@@ -99,7 +100,14 @@ bool MayMatch(const char (&pattern)[sizeof(ChatState::patternLine)], int start,
     const char c = pattern[k];
     const uint8_t kind = line.prefixClass[static_cast<unsigned char>(c)];
     if (kind == kPrefixPresent) {
-      if (inRun) run[runLength++] = UpperCase(c);
+      if (inRun) {
+        const char upper = UpperCase(c);
+        if (runLength > 0 && !line.MayHoldPair(static_cast<unsigned char>(run[runLength - 1]),
+                                               static_cast<unsigned char>(upper))) {
+          return false;  // two neighbours of the run that are not neighbours in the line
+        }
+        run[runLength++] = upper;
+      }
     } else if (kind == kPrefixAbsent) {
       return false;
     } else if (kind == kPrefixPassed) {
@@ -168,6 +176,12 @@ void PrepareMatchLine(const ChatState& state, MatchLine& line) {
     const unsigned char c = static_cast<unsigned char>(line.upper[i]);
     line.prefixClass[c] = kPrefixPresent;
     if (c >= 'A' && c <= 'Z') line.prefixClass[c + 32] = kPrefixPresent;
+  }
+  for (uint64_t& word : line.pairs) word = 0;
+  for (int i = 0; i + 1 < length; ++i) {
+    const unsigned bit = MatchLine::PairBit(static_cast<unsigned char>(line.upper[i]),
+                                            static_cast<unsigned char>(line.upper[i + 1]));
+    line.pairs[bit >> 6] |= uint64_t{1} << (bit & 63);
   }
   for (unsigned char c : {'_', '@'}) line.prefixClass[c] = kPrefixPassed;
   for (unsigned char c : {'\0', '#', '*', '^'}) line.prefixClass[c] = kPrefixEnd;

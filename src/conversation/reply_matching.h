@@ -11,16 +11,25 @@ namespace murlo {
 
 // The person's line as the matcher reads it, prepared once per search: the
 // line as typed (captures copy from it), its upper-cased copy with a NUL at
-// `length`, which upper-cased bytes it holds, and what each pattern byte is
-// to the quick refusal (kPrefix* below).
+// `length`, which upper-cased bytes it holds, what each pattern byte is to
+// the quick refusal (kPrefix* below), and a filter of the pairs of adjacent
+// upper-cased bytes it holds (a pair whose bit is clear is not in the line).
 struct MatchLine {
   const char* cells;
   char upper[kInputCells];
   int length;  // at most kInputCells - 1
   uint64_t present[4];
   uint8_t prefixClass[256];
+  uint64_t pairs[64];
 
   bool Holds(unsigned char c) const { return (present[c >> 6] >> (c & 63)) & 1; }
+  static unsigned PairBit(unsigned char first, unsigned char second) {
+    return (first * 67u + second) & 4095u;
+  }
+  bool MayHoldPair(unsigned char first, unsigned char second) const {
+    const unsigned bit = PairBit(first, second);
+    return (pairs[bit >> 6] >> (bit & 63)) & 1;
+  }
 };
 
 // What a pattern byte is to the plain prefix: a character the line lacks, one
