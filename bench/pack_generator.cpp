@@ -8,6 +8,7 @@
 #include "pack_generator.h"
 
 #include <cstdio>
+#include <utility>
 
 namespace murlo::bench {
 
@@ -166,13 +167,21 @@ bool WritePack(const std::string& directory, const PackSpec& spec) {
 
 std::vector<GeneratedLine> GenerateLines(const PackSpec& spec, int count) {
   Sequence sequence(0x4D75726C6F42656Eull);
+  // The outcomes in their exact shares, in a repeatable random order.
+  std::vector<GeneratedLine::Outcome> outcomes(static_cast<std::size_t>(count),
+                                               GeneratedLine::kGeneralBlock);
+  for (int n = 0; n < count / 10; ++n) {
+    outcomes[static_cast<std::size_t>(2 * n)] = GeneratedLine::kFallback;
+    outcomes[static_cast<std::size_t>(2 * n + 1)] = GeneratedLine::kTopicBlock;
+  }
+  for (int n = count - 1; n > 0; --n) {
+    std::swap(outcomes[static_cast<std::size_t>(n)],
+              outcomes[static_cast<std::size_t>(sequence.Below(n + 1))]);
+  }
   std::vector<GeneratedLine> lines;
   lines.reserve(static_cast<std::size_t>(count));
   for (int n = 0; n < count; ++n) {
-    const int choice = sequence.Below(10);
-    const GeneratedLine::Outcome outcome = choice == 0   ? GeneratedLine::kFallback
-                                           : choice == 1 ? GeneratedLine::kTopicBlock
-                                                         : GeneratedLine::kGeneralBlock;
+    const GeneratedLine::Outcome outcome = outcomes[static_cast<std::size_t>(n)];
     const char kind = sequence.Below(3) == 0 ? 'Q' : 'N';
     const bool namesTopic =
         spec.topics > 0 && (outcome == GeneratedLine::kTopicBlock || sequence.Below(4) == 0);

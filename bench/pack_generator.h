@@ -35,7 +35,8 @@ struct GeneratedLine {
 };
 
 // `count` lines for a pack of `spec`: 80 % name a block of the general file,
-// 10 % a block of a topic file (with the topic's keyword), 10 % fillers only.
+// 10 % a block of a topic file (with the topic's keyword), 10 % fillers only
+// (exact shares when `count` is a multiple of 10, in a random order).
 // About a third are questions; a quarter of the others name a topic too.
 std::vector<GeneratedLine> GenerateLines(const PackSpec& spec, int count);
 
