@@ -3,6 +3,7 @@
 // kept inside the window. The cursor wraps as soon as a character lands in
 // the window's last column, which is why writing the bottom-right cell of a
 // full-screen window scrolls it.
+#include <algorithm>
 #include <cstdio>
 
 #include "shell/console.h"
@@ -50,9 +51,10 @@ void ScreenBuffer::MoveCursor(int column, int row) {
 }
 
 void ScreenBuffer::ScrollWindowUp() {
+  // Row by row: a conversation scrolls the window with every line.
+  const int width = right_ - left_ + 1;
   for (int row = top_; row < bottom_; ++row)
-    for (int column = left_; column <= right_; ++column)
-      cells_[row - 1][column - 1] = cells_[row][column - 1];
+    std::copy_n(&cells_[row][left_ - 1], width, &cells_[row - 1][left_ - 1]);
   for (int column = left_; column <= right_; ++column)
     cells_[bottom_ - 1][column - 1] = Cell{' ', attribute_};
   for (int row = top_; row <= bottom_; ++row) dirtyRows_ |= 1u << (row - 1);
