@@ -14,16 +14,16 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: %s DIR BLOCKS TOPICS LINES_FILE\n", argv[0]);
     return 2;
   }
-  PackSpec spec;
-  spec.blocks = std::atoi(argv[2]);
-  spec.topics = std::atoi(argv[3]);
-  if (spec.blocks < 1 || spec.topics < 1) {
+  PackShape shape;
+  shape.blocks = std::atoi(argv[2]);
+  shape.topics = std::atoi(argv[3]);
+  if (shape.blocks < 1 || shape.topics < 1) {
     std::fprintf(stderr, "%s: BLOCKS and TOPICS must be at least 1\n", argv[0]);
     return 2;
   }
   std::error_code error;
   std::filesystem::create_directories(argv[1], error);
-  if (!WritePack(argv[1], spec) || !WriteLines(argv[4], GenerateLines(spec, 1000))) {
+  if (!WritePack(argv[1], shape) || !WriteLines(argv[4], GenerateLines(shape, 1000))) {
     std::fprintf(stderr, "%s: cannot write the pack\n", argv[0]);
     return 1;
   }

@@ -40,9 +40,9 @@ class PackStore {
     if (!root_.empty()) std::filesystem::remove_all(root_, ignored);
   }
 
-  // The language directory of a pack of `spec`, generated on first use.
-  const std::string& Pack(const PackSpec& spec) {
-    const auto key = std::make_pair(spec.blocks, spec.topics);
+  // The language directory of a pack of `shape`, generated on first use.
+  const std::string& Pack(const PackShape& shape) {
+    const auto key = std::make_pair(shape.blocks, shape.topics);
     auto found = packs_.find(key);
     if (found != packs_.end()) return found->second;
     if (root_.empty()) {
@@ -51,9 +51,9 @@ class PackStore {
       root_ = pattern;
     }
     const std::string directory =
-        root_ + "/b" + std::to_string(spec.blocks) + "-t" + std::to_string(spec.topics) + "/";
+        root_ + "/b" + std::to_string(shape.blocks) + "-t" + std::to_string(shape.topics) + "/";
     std::filesystem::create_directories(directory);
-    if (!WritePack(directory, spec)) std::abort();
+    if (!WritePack(directory, shape)) std::abort();
     return packs_.emplace(key, directory).first->second;
   }
 
@@ -82,10 +82,10 @@ double Percentile(std::vector<double> sorted, double fraction) {
 
 // Arg: blocks of the general files.
 void BM_AnswerLine(benchmark::State& st) {
-  PackSpec spec;
-  spec.blocks = static_cast<int>(st.range(0));
-  const std::vector<GeneratedLine> lines = GenerateLines(spec, kLines);
-  EngineDriver driver(Store().Pack(spec));
+  PackShape shape;
+  shape.blocks = static_cast<int>(st.range(0));
+  const std::vector<GeneratedLine> lines = GenerateLines(shape, kLines);
+  EngineDriver driver(Store().Pack(shape));
   for (int i = 0; i < 50; ++i) driver.Answer(lines[static_cast<std::size_t>(i)].text);
 
   std::vector<double> micros;
@@ -132,24 +132,24 @@ BENCHMARK(BM_AnswerLine)
 
 // Arg: rows of the topic table.
 void BM_LoadLanguagePack(benchmark::State& st) {
-  PackSpec spec;
-  spec.blocks = 100;
-  spec.topics = static_cast<int>(st.range(0));
-  EngineDriver driver(Store().Pack(spec));
+  PackShape shape;
+  shape.blocks = 100;
+  shape.topics = static_cast<int>(st.range(0));
+  EngineDriver driver(Store().Pack(shape));
   for (auto _ : st) {
     driver.LoadPack();
     benchmark::DoNotOptimize(driver.state().languagePack.lastTopic);
   }
-  if (driver.state().languagePack.lastTopic != spec.topics - 1) st.SkipWithError("wrong table");
+  if (driver.state().languagePack.lastTopic != shape.topics - 1) st.SkipWithError("wrong table");
 }
 BENCHMARK(BM_LoadLanguagePack)->Arg(20)->Arg(200)->Unit(benchmark::kMicrosecond);
 
 // Arg: blocks of the general file.
 void BM_ScanReplyFile(benchmark::State& st) {
-  PackSpec spec;
-  spec.blocks = static_cast<int>(st.range(0));
-  const std::string bytes = ReadWhole(Store().Pack(spec) + "Resource.enN");
-  EngineDriver driver(Store().Pack(spec));
+  PackShape shape;
+  shape.blocks = static_cast<int>(st.range(0));
+  const std::string bytes = ReadWhole(Store().Pack(shape) + "Resource.enN");
+  EngineDriver driver(Store().Pack(shape));
   ChatState& state = driver.state();
   AssignText(state.inputLine.cells, "well I think that is really very nice today.");
   for (auto _ : st) {

@@ -129,7 +129,7 @@ std::string TopicKeyword(int topic) {
   return word;
 }
 
-bool WritePack(const std::string& directory, const PackSpec& spec) {
+bool WritePack(const std::string& directory, const PackShape& shape) {
   std::string root = directory;
   if (root.empty() || root.back() != '/') root += '/';
   bool ok = true;
@@ -139,7 +139,7 @@ bool WritePack(const std::string& directory, const PackSpec& spec) {
                    "---\r\nJanuary\r\nFebruary\r\nMarch\r\nApril\r\nMay\r\nJune\r\nJuly\r\n"
                    "August\r\nSeptember\r\nOctober\r\nNovember\r\nDecember\r\n");
   std::string table;
-  for (int topic = 0; topic < spec.topics; ++topic) {
+  for (int topic = 0; topic < shape.topics; ++topic) {
     table += "_" + TopicKeyword(topic) + "_\r\n" + TopicFileName(topic) + "\r\n";
   }
   ok &= WriteBytes(root + "topic.ent", table + "---\r\n");
@@ -149,14 +149,14 @@ bool WritePack(const std::string& directory, const PackSpec& spec) {
 
   for (char kind : {'N', 'Q'}) {
     std::string file;
-    file.reserve(static_cast<std::size_t>(spec.blocks) * 100);
-    for (int index = 0; index < spec.blocks; ++index) {
+    file.reserve(static_cast<std::size_t>(shape.blocks) * 100);
+    for (int index = 0; index < shape.blocks; ++index) {
       AppendBlock(file, BlockKeyword(kind, index), index);
     }
     ok &= WriteBytes(root + "Resource.en" + kind, file);
-    for (int topic = 0; topic < spec.topics; ++topic) {
+    for (int topic = 0; topic < shape.topics; ++topic) {
       std::string topicFile;
-      for (int index = 0; index < spec.topicBlocks; ++index) {
+      for (int index = 0; index < shape.topicBlocks; ++index) {
         AppendBlock(topicFile, TopicBlockKeyword(topic, kind, index), index);
       }
       ok &= WriteBytes(root + TopicFileName(topic) + ".en" + kind, topicFile);
@@ -165,7 +165,7 @@ bool WritePack(const std::string& directory, const PackSpec& spec) {
   return ok;
 }
 
-std::vector<GeneratedLine> GenerateLines(const PackSpec& spec, int count) {
+std::vector<GeneratedLine> GenerateLines(const PackShape& shape, int count) {
   Sequence sequence(0x4D75726C6F42656Eull);
   // The outcomes in their exact shares, in a repeatable random order.
   std::vector<GeneratedLine::Outcome> outcomes(static_cast<std::size_t>(count),
@@ -184,13 +184,13 @@ std::vector<GeneratedLine> GenerateLines(const PackSpec& spec, int count) {
     const GeneratedLine::Outcome outcome = outcomes[static_cast<std::size_t>(n)];
     const char kind = sequence.Below(3) == 0 ? 'Q' : 'N';
     const bool namesTopic =
-        spec.topics > 0 && (outcome == GeneratedLine::kTopicBlock || sequence.Below(4) == 0);
-    const int topic = spec.topics > 0 ? sequence.Below(spec.topics) : 0;
+        shape.topics > 0 && (outcome == GeneratedLine::kTopicBlock || sequence.Below(4) == 0);
+    const int topic = shape.topics > 0 ? sequence.Below(shape.topics) : 0;
     std::string keyword;
     if (outcome == GeneratedLine::kGeneralBlock) {
-      keyword = BlockKeyword(kind, sequence.Below(spec.blocks));
+      keyword = BlockKeyword(kind, sequence.Below(shape.blocks));
     } else if (outcome == GeneratedLine::kTopicBlock) {
-      keyword = TopicBlockKeyword(topic, kind, sequence.Below(spec.topicBlocks));
+      keyword = TopicBlockKeyword(topic, kind, sequence.Below(shape.topicBlocks));
     }
     // Fillers around the words that count, cut until the line fits 78
     // characters with its end mark.

@@ -16,7 +16,7 @@
 
 namespace murlo::bench {
 
-struct PackSpec {
+struct PackShape {
   int blocks = 1000;     // blocks of each general reply file (N and Q)
   int topics = 20;       // rows of the topic table
   int topicBlocks = 20;  // blocks of each topic reply file (N and Q)
@@ -25,7 +25,7 @@ struct PackSpec {
 // Writes the pack for the language code "en" into `directory` (which must
 // exist; a closing "/" is added when missing). Returns false when a file
 // could not be written.
-bool WritePack(const std::string& directory, const PackSpec& spec);
+bool WritePack(const std::string& directory, const PackShape& shape);
 
 // One line of the person, as typed (no end mark added), and what it should
 // lead to.
@@ -34,11 +34,11 @@ struct GeneratedLine {
   enum Outcome { kGeneralBlock, kTopicBlock, kFallback } outcome;
 };
 
-// `count` lines for a pack of `spec`: 80 % name a block of the general file,
+// `count` lines for a pack of `shape`: 80 % name a block of the general file,
 // 10 % a block of a topic file (with the topic's keyword), 10 % fillers only
 // (exact shares when `count` is a multiple of 10, in a random order).
 // About a third are questions; a quarter of the others name a topic too.
-std::vector<GeneratedLine> GenerateLines(const PackSpec& spec, int count);
+std::vector<GeneratedLine> GenerateLines(const PackShape& shape, int count);
 
 // Writes the lines, one per LF-ended line (what a tool reads from stdin).
 bool WriteLines(const std::string& path, const std::vector<GeneratedLine>& lines);
