@@ -14,10 +14,7 @@ using murlo::testing::Crlf;
 using murlo::testing::ReadFile;
 using murlo::testing::TempDir;
 using murlo::testing::WriteFile;
-
-const std::vector<std::string> kProfile = {"--seed", "7",     "--clock", "2024-03-14 09:05:07",
-                                           "--name", "Anna",  "Lee",     "--sex",
-                                           "F",      "--age", "42"};
+using testing::kProfile;
 
 std::vector<std::string> Ask(std::vector<std::string> extra) {
   std::vector<std::string> arguments = {"ask", "pack", "en"};

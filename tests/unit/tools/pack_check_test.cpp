@@ -16,12 +16,7 @@ namespace {
 using murlo::testing::Crlf;
 using murlo::testing::TempDir;
 using murlo::testing::WriteFile;
-
-std::string Listed(const Findings& findings) {
-  std::string text;
-  for (const Finding& finding : findings.all()) text += FormatFinding(finding) + "\n";
-  return text;
-}
+using testing::Listed;
 
 struct BrokenPack {
   const char* name;

@@ -1,5 +1,6 @@
 // Helpers of the tool's tests: a copy of the clean fixture pack in the test's
-// temporary directory, and running murlo-pack's commands in-process.
+// temporary directory, the profile of the fixture conversation, findings as
+// text, and running murlo-pack's commands in-process.
 #pragma once
 
 #include <filesystem>
@@ -7,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "findings.h"
 #include "pack_tool.h"
 #include "support/test_support.h"
 
@@ -21,6 +23,19 @@ inline std::string FixturePack(const std::string& name) {
 // current directory, which a TempDir makes a fresh one).
 inline void CopyGoodPack(const std::string& directory) {
   std::filesystem::copy(FixturePack("good"), directory, std::filesystem::copy_options::recursive);
+}
+
+// The options of the fixture conversation (tests/data/packs/ask_*.txt): its
+// seed, clock and profile.
+inline const std::vector<std::string> kProfile = {
+    "--seed", "7",     "--clock", "2024-03-14 09:05:07", "--name", "Anna", "Lee", "--sex",
+    "F",      "--age", "42"};
+
+// The findings as the command prints them, one a line.
+inline std::string Listed(const Findings& findings) {
+  std::string text;
+  for (const Finding& finding : findings.all()) text += FormatFinding(finding) + "\n";
+  return text;
 }
 
 struct ToolRun {

@@ -19,10 +19,7 @@ using murlo::testing::Crlf;
 using murlo::testing::ReadFile;
 using murlo::testing::TempDir;
 using murlo::testing::WriteFile;
-
-const std::vector<std::string> kProfile = {"--seed", "7",     "--clock", "2024-03-14 09:05:07",
-                                           "--name", "Anna",  "Lee",     "--sex",
-                                           "F",      "--age", "42"};
+using testing::kProfile;
 
 std::vector<std::string> TestCommand(const std::string& transcript,
                                      std::vector<std::string> options) {
