@@ -1,8 +1,10 @@
 // Helpers for the unit tests: a fresh temporary directory per test (the
 // process works inside it, as the program works in its data directory),
-// byte-exact files, and a ChatState on the memory backend.
+// byte-exact files, writes cut short as by a full disk, and a ChatState on
+// the memory backend.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -35,6 +37,12 @@ void WriteFile(const std::string& path, std::string_view bytes);
 // The whole file; empty when it cannot be read.
 std::string ReadFile(const std::string& path);
 bool FileExists(const std::string& path);
+
+// Runs `body` with the process's file-size limit at `bytes` and SIGXFSZ
+// ignored, so that a write fails half-way as on a full disk (unlike file
+// modes, this holds for root too); the limit and the handler are restored.
+// Fails the test fatally when the limit cannot be set.
+void RunWithFileSizeLimit(long bytes, const std::function<void()>& body);
 
 // A fresh, zeroed state with its console on `backend`.
 std::unique_ptr<ChatState> MakeState(MemoryBackend& backend);

@@ -4,11 +4,9 @@
 #include "records/settings_file.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <array>
-#include <csignal>
 #include <cstring>
 #include <string>
 
@@ -290,19 +288,11 @@ TEST_F(SettingsFileTest, SaveWritesTheBundledLayoutByteForByte) {
 TEST_F(SettingsFileTest, AFailedSaveKeepsTheOldFileAndSaysSo) {
   testing::WriteFile("murlo.ini", "old settings\r\n");
   state->settings = SomeSettings(1);
-  // A file-size limit makes the writing fail half-way, as a full disk does
-  // (and it holds for root, unlike file modes).
-  struct rlimit previous;
-  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &previous), 0);
-  auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-  struct rlimit small = previous;
-  small.rlim_cur = 40;
-  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
   backend.Key(' ');
   backend.Extended(scan::kF1);  // an extended key counts as one press
-  bool saved = SaveSettings(*state);
-  ::setrlimit(RLIMIT_FSIZE, &previous);
-  std::signal(SIGXFSZ, oldHandler);
+  // A file-size limit makes the writing fail half-way, as a full disk does.
+  bool saved = true;
+  ASSERT_NO_FATAL_FAILURE(testing::RunWithFileSizeLimit(40, [&] { saved = SaveSettings(*state); }));
   EXPECT_FALSE(saved);
   EXPECT_EQ(testing::ReadFile("murlo.ini"), "old settings\r\n");
   EXPECT_EQ(testing::ScreenRow(*state, 1), "Could not save MURLO.INI. Press a key...");

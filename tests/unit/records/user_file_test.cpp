@@ -4,9 +4,7 @@
 #include "records/user_file.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
-#include <csignal>
 #include <string>
 #include <vector>
 
@@ -256,19 +254,11 @@ TEST_F(UserFileTest, AFailedSaveKeepsTheOldFileAndSaysSo) {
   testing::WriteFile("murlo.dta", Profiles(1));
   for (int i = 0; i < 15; ++i) state->userTable.users[i] = MakeUser(i);
   state->userTable.lastUser = 14;
-  // A file-size limit makes the writing fail half-way, as a full disk does
-  // (and it holds for root, unlike file modes).
-  struct rlimit previous;
-  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &previous), 0);
-  auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-  struct rlimit small = previous;
-  small.rlim_cur = 100;
-  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
   backend.Key(' ');
   backend.Extended(scan::kF1);  // an extended key counts as one press
-  bool saved = SaveUsers(*state);
-  ::setrlimit(RLIMIT_FSIZE, &previous);
-  std::signal(SIGXFSZ, oldHandler);
+  // A file-size limit makes the writing fail half-way, as a full disk does.
+  bool saved = true;
+  ASSERT_NO_FATAL_FAILURE(testing::RunWithFileSizeLimit(100, [&] { saved = SaveUsers(*state); }));
   EXPECT_FALSE(saved);
   EXPECT_EQ(testing::ReadFile("murlo.dta"), Profiles(1));
   EXPECT_EQ(testing::ScreenRow(*state, 1), "Could not save MURLO.DTA. Press a key...");
