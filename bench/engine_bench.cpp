@@ -113,15 +113,17 @@ void BM_AnswerLine(benchmark::State& st) {
   st.counters["read_KB_per_line"] = bytes / static_cast<double>(micros.size()) / 1e3;
   st.counters["answered_pct"] = 100.0 * answered / static_cast<double>(micros.size());
 }
-// Every round answers each line once.
+// Every round answers each line once; the smaller packs get more rounds, so
+// that each size runs for about a second and a busy moment of the machine
+// weighs less.
 BENCHMARK(BM_AnswerLine)
     ->Arg(1000)
-    ->Iterations(3 * kLines)
+    ->Iterations(20 * kLines)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_AnswerLine)
     ->Arg(10000)
-    ->Iterations(3 * kLines)
+    ->Iterations(5 * kLines)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_AnswerLine)
