@@ -18,7 +18,7 @@
 #include "chat_state.h"
 #include "conversation/reply_block_reader.h"
 #include "conversation/reply_matching.h"
-#include "platform/memory_backend.h"
+#include "fuzz_support.h"
 
 namespace {
 
@@ -50,8 +50,7 @@ const std::string& Directory() {
 std::unique_ptr<murlo::ChatState> MakeState(murlo::MemoryBackend& backend, uint8_t flags,
                                             std::string_view line) {
   using namespace murlo;
-  auto state = std::make_unique<ChatState>();
-  state->console.SetBackend(&backend);
+  auto state = fuzz::MakeState(backend);
   state->console.SetWindow(1, 3, 80, 23);
   AssignText(state->inputLine.cells, line.substr(0, kInputCells - 1));
   state->userTable.users[0].sex = (flags & 1) ? 'F' : 'M';

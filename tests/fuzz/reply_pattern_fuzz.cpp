@@ -7,41 +7,20 @@
 // is a finding) and leave the pattern as it was.
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
-#include <memory>
 #include <string_view>
 
 #include "chat_state.h"
 #include "conversation/reply_matching.h"
 #include "conversation/topic_detection.h"
-#include "platform/memory_backend.h"
+#include "fuzz_support.h"
 
 namespace {
-
-std::string_view NextPart(std::string_view& rest) {
-  std::size_t end = rest.find('\n');
-  std::string_view part = rest.substr(0, end);
-  rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
-  return part;
-}
 
 // Runs the reply matcher with and without its quick refusal from the same
 // captures; aborts when they differ.
 void CheckReplyMatcher(murlo::ChatState& state, int start) {
   using namespace murlo;
-  MatchLine line;
-  PrepareMatchLine(state, line);
-  const CaptureSlots before = state.captureSlots;
-  char pattern[sizeof state.patternLine];
-  std::memcpy(pattern, state.patternLine, sizeof pattern);
-
-  const bool scanned = ScanReplyPattern(state, line, start);
-  const CaptureSlots afterScan = state.captureSlots;
-  state.captureSlots = before;
-  const bool matched = MatchReplyPattern(state, line, start);
-  if (matched != scanned) std::abort();
-  if (std::memcmp(&afterScan, &state.captureSlots, sizeof afterScan) != 0) std::abort();
-  if (std::memcmp(pattern, state.patternLine, sizeof pattern) != 0) std::abort();
+  fuzz::CompareReplyMatchers(state, start);
   if (TextLength(state.captureSlots.starPhrase) >= sizeof state.captureSlots.starPhrase) {
     std::abort();
   }
@@ -53,13 +32,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace murlo;
   if (size == 0) return 0;
   MemoryBackend backend;
-  auto state = std::make_unique<ChatState>();
-  state->console.SetBackend(&backend);
+  auto state = fuzz::MakeState(backend);
   const uint8_t flags = data[0];
   std::string_view rest(reinterpret_cast<const char*>(data + 1), size - 1);
-  const std::string_view pattern = NextPart(rest);
-  const std::string_view line = NextPart(rest);
-  const std::string_view bar = NextPart(rest);
+  const std::string_view pattern = fuzz::NextPart(rest);
+  const std::string_view line = fuzz::NextPart(rest);
+  const std::string_view bar = fuzz::NextPart(rest);
 
   // The pattern as the block reader leaves it (at most 79 characters), the
   // line as the conversation loop does (at most 80 and a NUL).
@@ -74,13 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CheckReplyMatcher(*state, 0);
   if (flags & 2) {
     // Bar mode: a bar text as the interpreter records it.
-    ClearText(state->captureSlots.barText);
-    AssignText(state->captureSlots.barText, "|");
-    std::string_view hidden = bar.substr(0, sizeof state->captureSlots.barText - 3);
-    for (std::size_t i = 0; i < hidden.size(); ++i) {
-      state->captureSlots.barText[i + 1] = hidden[i] == '|' ? '-' : hidden[i];
-    }
-    state->captureSlots.barText[hidden.size() + 1] = '|';
+    fuzz::SetBarText(*state, bar);
     const int start = ContinuationStart(*state);
     if (start >= 0) CheckReplyMatcher(*state, start);
   }

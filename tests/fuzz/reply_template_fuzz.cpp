@@ -5,31 +5,24 @@
 // key wait with no key left end a run as they would in a test.
 #include <cstdint>
 #include <cstdlib>
-#include <memory>
 #include <string_view>
 
 #include "chat_state.h"
 #include "conversation/reply_template.h"
-#include "platform/memory_backend.h"
+#include "fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace murlo;
   if (size == 0) return 0;
   MemoryBackend backend;
-  auto state = std::make_unique<ChatState>();
-  state->console.SetBackend(&backend);
+  auto state = fuzz::MakeState(backend);
   state->console.SetWindow(1, 3, 80, 23);
   state->settings.typeRate = static_cast<int16_t>(data[0] & 3);
   const int16_t count = static_cast<int16_t>(1 + data[0] % kReplyRows);
   backend.Type("ab");  // keys for a few ~~W codes
 
   std::string_view rest(reinterpret_cast<const char*>(data + 1), size - 1);
-  auto next = [&rest]() {
-    std::size_t end = rest.find('\n');
-    std::string_view part = rest.substr(0, end);
-    rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
-    return part;
-  };
+  auto next = [&rest] { return fuzz::NextPart(rest); };
   for (int row = 0; row < count; ++row) {
     AssignText(state->responseBuffer.rows[row], next().substr(0, kReplyCells - 1));
   }

@@ -3,21 +3,16 @@
 // directory that ends with a NUL inside its cells.
 #include <cstdint>
 #include <cstdlib>
-#include <memory>
 
 #include "chat_state.h"
-#include "platform/memory_backend.h"
+#include "fuzz_support.h"
 #include "records/settings_file.h"
 
 using namespace murlo;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static MemoryBackend backend;
-  static auto state = [] {
-    auto s = std::make_unique<ChatState>();
-    s->console.SetBackend(&backend);
-    return s;
-  }();
+  static auto state = fuzz::MakeState(backend);
   state->settings = Settings{};
   try {
     state->dataFile.OpenMemory(data, size);

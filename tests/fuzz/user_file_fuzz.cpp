@@ -3,21 +3,16 @@
 // cells, the code in its 2, and the file is closed either way.
 #include <cstdint>
 #include <cstdlib>
-#include <memory>
 
 #include "chat_state.h"
-#include "platform/memory_backend.h"
+#include "fuzz_support.h"
 #include "records/user_file.h"
 
 using namespace murlo;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static MemoryBackend backend;
-  static auto state = [] {
-    auto s = std::make_unique<ChatState>();
-    s->console.SetBackend(&backend);
-    return s;
-  }();
+  static auto state = fuzz::MakeState(backend);
   state->userTable = UserTable{};
   state->userTable.lastUser = 200;
   bool ended = false;
