@@ -5,16 +5,8 @@ source "$(dirname "$0")/harness.bash"
 
 dir=$(prepare_dir "$E2E_SOURCE_DIR/tests/data/conversation/.")
 printf '%s\r\n' "bye" "Bye for now, ~F.~~Q" "---" >>"$dir/en/Resource.enN"
-start_murlo "$dir"
-wait_for "Beta version"
-send Enter
-wait_for "Please pick a user"
-send Enter
-wait_for "Chat Menu"
-send M-l
-wait_for "Log File: ON,  Press a key..."
-send Space
-wait_gone "Log File: ON"
+start_chat "$dir"
+log_on
 
 send_text "bye"
 send Enter

@@ -8,12 +8,7 @@ for way in C-c TERM HUP; do
   dir=$(prepare_dir "$E2E_SOURCE_DIR/tests/data/conversation/.")
   sed -i 's/^\(Pimra Type Rate........: \)0\r$/\1500\r/' "$dir/murlo.ini"
   grep -q ': 500' "$dir/murlo.ini" || fail "fixture: no type rate line"
-  start_murlo "$dir"
-  wait_for "Beta version"
-  send Enter
-  wait_for "Please pick a user"
-  send Enter
-  wait_for "Chat Menu"
+  start_chat "$dir"
   send_text "my dog is called Rex"
   send Enter
   waited=0  # half a second a character: until the reply on row 4 has begun

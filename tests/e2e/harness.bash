@@ -7,6 +7,9 @@
 #   dir=$(prepare_dir [FILE...])   a fresh data directory with copies of FILEs
 #   sample_dir                     a fresh data directory with the bundled sample
 #   start_murlo DIR [COLS ROWS]    starts the program there (80 x 25 by default)
+#   start_chat DIR                 starts it there and opens a conversation with
+#                                  the selected profile (title, main menu, Enter)
+#   log_on                         in a conversation: Alt+L, the notice dismissed
 #   send KEYS...                   tmux key names: Escape Enter C-c Up F1 ...
 #   send_text TEXT                 typed literally
 #   wait_for TEXT [SECONDS]        until TEXT is on the screen
@@ -112,6 +115,22 @@ CONFIG
   until [[ -s $(e2e_run_file pid) ]]; do
     e2e_tick waited "the program to start"
   done
+}
+
+start_chat() {
+  start_murlo "$1"
+  wait_for "Beta version"
+  send Enter
+  wait_for "Please pick a user"
+  send Enter
+  wait_for "Chat Menu"
+}
+
+log_on() {
+  send M-l
+  wait_for "Log File: ON,  Press a key..."
+  send Space
+  wait_gone "Log File: ON"
 }
 
 stop_murlo() {
