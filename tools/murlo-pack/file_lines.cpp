@@ -64,6 +64,17 @@ FileLines SplitFileLines(const std::string& bytes) {
   return file;
 }
 
+bool ReadWholeFile(const std::string& path, std::string& bytes) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  char buffer[1 << 16];
+  while (in.read(buffer, sizeof buffer).gcount() > 0) {
+    bytes.append(buffer, static_cast<std::size_t>(in.gcount()));
+    if (bytes.size() > kMaxFileBytes) return false;
+  }
+  return true;
+}
+
 FileLines ReadFileLines(const std::string& path) {
   FileLines file;
   // The program's own lookup decides whether the file exists and under which name.

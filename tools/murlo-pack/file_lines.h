@@ -5,7 +5,8 @@
 // reports (TextFile::Offset) maps to a line, and the number an editor shows
 // for it (one more than the LFs before it).
 //
-// Bounded: at most kMaxFileBytes are read; a longer file is marked as such.
+// Bounded: at most kMaxFileBytes are read; a longer file is marked as such,
+// or refused by ReadWholeFile.
 #pragma once
 
 #include <cstdint>
@@ -48,5 +49,9 @@ struct FileLines {
 FileLines ReadFileLines(const std::string& path);
 // The same for bytes in memory (for tests).
 FileLines SplitFileLines(const std::string& bytes);
+
+// Appends the bytes of the file at `path` (the name as given) to `bytes`;
+// false when it does not open or holds more than kMaxFileBytes.
+bool ReadWholeFile(const std::string& path, std::string& bytes);
 
 }  // namespace murlo::tools

@@ -2,7 +2,6 @@
 #include "pack_convert.h"
 
 #include <cstdio>
-#include <fstream>
 #include <ostream>
 
 #include "file_lines.h"
@@ -37,17 +36,6 @@ void WalkLines(const std::string& bytes, Byte&& byte, End&& lineEnd) {
       i = byte(i);
     }
   }
-}
-
-bool ReadWholeFile(const std::string& path, std::string& bytes) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  char buffer[1 << 16];
-  while (in.read(buffer, sizeof buffer).gcount() > 0) {
-    bytes.append(buffer, static_cast<std::size_t>(in.gcount()));
-    if (bytes.size() > kMaxFileBytes) return false;
-  }
-  return true;
 }
 
 }  // namespace

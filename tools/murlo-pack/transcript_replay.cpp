@@ -1,7 +1,6 @@
 // Replaying transcripts (see transcript_replay.h).
 #include "transcript_replay.h"
 
-#include <fstream>
 #include <optional>
 #include <ostream>
 
@@ -243,17 +242,6 @@ bool Replayer::Exchange(const TranscriptItem& exchange, std::string& message) {
   return match >= 0;
 }
 
-bool ReadTranscript(const std::string& path, std::string& bytes) {
-  std::ifstream in(ExistingName(path), std::ios::binary);
-  if (!in) return false;
-  char buffer[1 << 16];
-  while (in.read(buffer, sizeof buffer).gcount() > 0) {
-    bytes.append(buffer, static_cast<std::size_t>(in.gcount()));
-    if (bytes.size() > kMaxFileBytes) return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 int RunTranscriptTest(const ToolArguments& arguments, std::ostream& out, std::ostream& err) {
@@ -273,7 +261,7 @@ int RunTranscriptTest(const ToolArguments& arguments, std::ostream& out, std::os
   for (std::size_t t = 2; t < arguments.operands.size(); ++t) {
     const std::string& file = arguments.operands[t];
     std::string bytes;
-    if (!ReadTranscript(file, bytes)) {
+    if (!ReadWholeFile(ExistingName(file), bytes)) {
       findings.Error(file, 1, "cannot be read (missing, unreadable or larger than 64 MiB)");
       ++failed;
       continue;
