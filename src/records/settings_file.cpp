@@ -81,6 +81,20 @@ int16_t Low16(int64_t value) {
   return static_cast<int16_t>(static_cast<uint16_t>(value));
 }
 
+[[noreturn]] void ReportOpenFailure(ChatState& state) {
+  SetColourPair(state, 15, 0);
+  state.console.ClearWindow();
+  state.console.Write("Error opening MURLO.INI");
+  state.console.WriteLineEnd();
+  state.console.Write("Make sure its in the default directory.");
+  state.console.WriteLineEnd();
+  state.console.WriteLineEnd();
+  SetColourPair(state, 7, 0);
+  EndProgram(state, 1);
+}
+
+}  // namespace
+
 void ResetRunState(ChatState& state) {
   LanguagePack& pack = state.languagePack;
   pack.lastTopic = 0;
@@ -99,20 +113,6 @@ void ResetRunState(ChatState& state) {
     ClearText(user.city);
   }
 }
-
-[[noreturn]] void ReportOpenFailure(ChatState& state) {
-  SetColourPair(state, 15, 0);
-  state.console.ClearWindow();
-  state.console.Write("Error opening MURLO.INI");
-  state.console.WriteLineEnd();
-  state.console.Write("Make sure its in the default directory.");
-  state.console.WriteLineEnd();
-  state.console.WriteLineEnd();
-  SetColourPair(state, 7, 0);
-  EndProgram(state, 1);
-}
-
-}  // namespace
 
 void ReadSettingsLines(ChatState& state, TextFile& file) {
   Settings& settings = state.settings;

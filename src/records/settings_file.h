@@ -12,6 +12,10 @@ class TextFile;
 // program with its message when the file cannot be opened.
 void LoadSettings(ChatState& state);
 
+// The start values of the run state at each turn of the program cycle:
+// counts, topic and modes back to 0, every profile's names cleared.
+void ResetRunState(ChatState& state);
+
 // Replaces murlo.ini atomically with the current Settings. A failure is
 // reported on one line of the current window; returns whether it was saved.
 bool SaveSettings(ChatState& state);

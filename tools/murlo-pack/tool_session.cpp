@@ -9,6 +9,7 @@
 #include "conversation/reply_template.h"
 #include "language/language_pack.h"
 #include "platform/random.h"
+#include "records/settings_file.h"
 #include "text_encoding.h"
 
 namespace murlo::tools {
@@ -128,15 +129,7 @@ bool ToolSession::NewConversation(std::string& message) {
   ChatState& state = *state_;
   // The start values of a turn of the program cycle.
   state.random.Seed(SeedFromTimeOfDay(state.console.Now()));
-  LanguagePack& pack = state.languagePack;
-  pack.lastTopic = 0;
-  pack.statementCount = 0;
-  pack.questionCount = 0;
-  pack.idleCount = 0;
-  state.currentTopic = 0;
-  state.barMode = false;
-  state.logOn = false;
-  state.userTable.currentUser = 0;
+  ResetRunState(state);
   state.userTable.lastUser = 0;
   SetProfile(profile_);
   AssignText(state.languageDirectory, directory_);
