@@ -14,11 +14,10 @@ using murlo::testing::Crlf;
 using murlo::testing::ReadFile;
 using murlo::testing::TempDir;
 using murlo::testing::WriteFile;
-using testing::kProfile;
 
 std::vector<std::string> Ask(std::vector<std::string> extra) {
   std::vector<std::string> arguments = {"ask", "pack", "en"};
-  arguments.insert(arguments.end(), kProfile.begin(), kProfile.end());
+  arguments.insert(arguments.end(), testing::kProfile.begin(), testing::kProfile.end());
   arguments.insert(arguments.end(), extra.begin(), extra.end());
   return arguments;
 }

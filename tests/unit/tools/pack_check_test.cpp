@@ -16,7 +16,6 @@ namespace {
 using murlo::testing::Crlf;
 using murlo::testing::TempDir;
 using murlo::testing::WriteFile;
-using testing::Listed;
 
 struct BrokenPack {
   const char* name;
@@ -122,7 +121,7 @@ TEST_P(BrokenPackTest, GivesItsFinding) {
   }
   Findings findings;
   CheckPack("pack/", "en", findings);
-  const std::string listed = Listed(findings);
+  const std::string listed = testing::Listed(findings);
   EXPECT_NE(listed.find(broken.finding), std::string::npos) << listed;
 }
 
@@ -134,7 +133,7 @@ TEST(PackCheckTest, TheCleanFixturePackGivesNoFinding) {
   testing::CopyGoodPack("pack");
   Findings findings;
   CheckPack("pack/", "en", findings);
-  EXPECT_TRUE(findings.all().empty()) << Listed(findings);
+  EXPECT_TRUE(findings.all().empty()) << testing::Listed(findings);
 }
 
 TEST(PackCheckTest, FileNamesMatchWithoutRegardToCase) {
@@ -144,7 +143,7 @@ TEST(PackCheckTest, FileNamesMatchWithoutRegardToCase) {
   std::filesystem::rename("pack/pets.enN", "pack/PETS.ENN");
   Findings findings;
   CheckPack("pack/", "en", findings);
-  EXPECT_TRUE(findings.all().empty()) << Listed(findings);
+  EXPECT_TRUE(findings.all().empty()) << testing::Listed(findings);
 }
 
 TEST(PackCheckTest, TheBundledPacksGiveNoError) {
@@ -153,7 +152,7 @@ TEST(PackCheckTest, TheBundledPacksGiveNoError) {
     if (!std::filesystem::exists(directory)) continue;  // the bundled pack is still being written
     Findings findings;
     CheckPack(directory, code, findings);
-    EXPECT_FALSE(findings.HasError()) << Listed(findings);
+    EXPECT_FALSE(findings.HasError()) << testing::Listed(findings);
   }
 }
 

@@ -16,7 +16,6 @@ using murlo::testing::Crlf;
 using murlo::testing::ReadFile;
 using murlo::testing::TempDir;
 using murlo::testing::WriteFile;
-using testing::Listed;
 
 const char kSettings[] =
     "Reaction delay (min)...: 5\n"
@@ -106,7 +105,7 @@ TEST_P(BrokenFileTest, GivesItsFinding) {
   WriteFile(std::string("program/") + GetParam().file, GetParam().bytes);
   Findings findings;
   CheckProgramDirectory("program/", findings);
-  const std::string listed = Listed(findings);
+  const std::string listed = testing::Listed(findings);
   EXPECT_NE(listed.find(GetParam().finding), std::string::npos) << listed;
 }
 

@@ -19,7 +19,6 @@ using murlo::testing::Crlf;
 using murlo::testing::ReadFile;
 using murlo::testing::TempDir;
 using murlo::testing::WriteFile;
-using testing::kProfile;
 
 std::vector<std::string> TestCommand(const std::string& transcript,
                                      std::vector<std::string> options) {
@@ -48,12 +47,12 @@ TEST(TranscriptReplayTest, AnAskTranscriptPassesAndFailsWhereTheBlockChanged) {
   TempDir temp;
   testing::CopyGoodPack("pack");
   std::filesystem::copy(testing::FixturePack("ask_expected.txt"), "talk.txt");
-  testing::ToolRun passing = testing::RunTool(TestCommand("talk.txt", kProfile));
+  testing::ToolRun passing = testing::RunTool(TestCommand("talk.txt", testing::kProfile));
   EXPECT_EQ(passing.code, 0) << passing.out;
   EXPECT_EQ(passing.out, "18 passed, 0 failed\n");
 
   EditTheNameBlock();
-  testing::ToolRun failing = testing::RunTool(TestCommand("talk.txt", kProfile));
+  testing::ToolRun failing = testing::RunTool(TestCommand("talk.txt", testing::kProfile));
   EXPECT_EQ(failing.code, 1);
   EXPECT_EQ(failing.out,
             "talk.txt:6: error: the reply \"Rex is a lovely name.\" is not one the pack gives now; "
