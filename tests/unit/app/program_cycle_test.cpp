@@ -2,9 +2,9 @@
 // main menu, loads the pack and runs a conversation.
 #include "shell/program_cycle.h"
 
-#include <cstdio>
-
 #include <gtest/gtest.h>
+
+#include <cstdio>
 
 #include "support/test_support.h"
 
@@ -48,34 +48,38 @@ void WriteFixture() {
   WriteFile("wait.enw", Crlf("Still there?\n---\n"));
 }
 
+// A fresh directory with the fixture's files, and a state on the memory
+// backend whose script counts as ended after a second without a key.
+class ProgramCycle : public ::testing::Test {
+ protected:
+  ProgramCycle() {
+    WriteFixture();
+    backend.SetIdleLimit(1000);
+  }
+
+  testing::TempDir dir;
+  MemoryBackend backend;
+  std::unique_ptr<ChatState> state = testing::MakeState(backend);
+};
+
 bool ScreenHas(const ChatState& state, std::string_view text) {
   return state.console.screen().Text().find(text) != std::string::npos;
 }
 
-TEST(ProgramCycle, ConversationThenBackToAFreshMainMenu) {
-  testing::TempDir dir;
-  WriteFixture();
-  MemoryBackend backend;
-  auto state = testing::MakeState(backend);
-  backend.SetIdleLimit(1000);
+TEST_F(ProgramCycle, ConversationThenBackToAFreshMainMenu) {
   backend.Extended(scan::kDown);  // an extended key on the title screen starts the cycle
   backend.Extended(scan::kDown);  // select Bob
   backend.Key(13);
   backend.Type("my cat\r");
   backend.Key(27);  // back to the main menu
   int code = testing::RunUntilExit([&] { RunProgram(*state); });
-  EXPECT_EQ(code, -2);  // waiting in the main menu for the next key
+  EXPECT_EQ(code, -2);                         // waiting in the main menu for the next key
   EXPECT_EQ(state->userTable.currentUser, 0);  // selection starts again on the first profile
   EXPECT_FALSE(state->chatMode);
   EXPECT_TRUE(ScreenHas(*state, "Please pick a user:"));
 }
 
-TEST(ProgramCycle, AnswersAsTheSelectedProfile) {
-  testing::TempDir dir;
-  WriteFixture();
-  MemoryBackend backend;
-  auto state = testing::MakeState(backend);
-  backend.SetIdleLimit(1000);
+TEST_F(ProgramCycle, AnswersAsTheSelectedProfile) {
   backend.Key(' ');
   backend.Extended(scan::kDown);
   backend.Key(13);
@@ -84,12 +88,7 @@ TEST(ProgramCycle, AnswersAsTheSelectedProfile) {
   EXPECT_TRUE(ScreenHas(*state, "Cats rule, Bob.")) << state->console.screen().Text();
 }
 
-TEST(ProgramCycle, SettingsRemovedDuringAConversationEndTheNextTurn) {
-  testing::TempDir dir;
-  WriteFixture();
-  MemoryBackend backend;
-  auto state = testing::MakeState(backend);
-  backend.SetIdleLimit(1000);
+TEST_F(ProgramCycle, SettingsRemovedDuringAConversationEndTheNextTurn) {
   backend.Key(' ');
   backend.Key(13);
   backend.Type("hello\r");
