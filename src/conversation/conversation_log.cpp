@@ -10,6 +10,7 @@
 #include "chat_state.h"
 #include "conversation/pack_trace.h"
 #include "platform/text_file.h"
+#include "records/data_file_path.h"
 
 namespace murlo {
 
@@ -17,17 +18,7 @@ namespace {
 
 constexpr std::size_t kLogTextLength = 255;
 
-// programDirectory followed directly by the fixed name, cut to fit.
-void LogPath(const ChatState& state, char (&path)[kPathCells]) {
-  std::size_t used = 0;
-  auto append = [&](std::string_view text) {
-    for (char c : text)
-      if (used + 1 < sizeof path) path[used++] = c;
-    path[used] = '\0';
-  };
-  append(TextView(state.settings.programDirectory));
-  append("MURLO.LOG");
-}
+constexpr std::string_view kLogName = "MURLO.LOG";  // in the program directory
 
 // The characters of a name up to its first NUL, at most its 25 cells.
 std::string_view Name(const char (&cells)[kNameCells]) {
@@ -37,7 +28,7 @@ std::string_view Name(const char (&cells)[kNameCells]) {
 // Appends `text` and, when asked, a line end.
 void Append(const ChatState& state, std::string_view text, bool lineEnd) {
   char path[kPathCells];
-  LogPath(state, path);
+  DataFilePath(state, kLogName, path);
   OutputFile log;
   if (!log.OpenAppend(path)) return;
   log.Write(text.substr(0, kLogTextLength));
@@ -49,7 +40,7 @@ void Append(const ChatState& state, std::string_view text, bool lineEnd) {
 
 void StartLog(ChatState& state) {
   char path[kPathCells];
-  LogPath(state, path);
+  DataFilePath(state, kLogName, path);
   OutputFile log;
   if (!log.OpenAppend(path)) return;  // creates the file when missing
   const UserTable& table = state.userTable;
@@ -91,7 +82,7 @@ void LogNumber(ChatState& state, long number) {
   }
   if (!state.logOn) return;
   char path[kPathCells];
-  LogPath(state, path);
+  DataFilePath(state, kLogName, path);
   OutputFile log;
   if (!log.OpenAppend(path)) return;
   log.WriteNumber(number);

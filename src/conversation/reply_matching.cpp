@@ -147,14 +147,6 @@ class CycleGuard {
   int restart_ = 0;
 };
 
-// Appends `text` to `path` (kPathCells); false when it does not fit.
-bool Append(char (&path)[kPathCells], std::size_t& used, std::string_view text) {
-  if (used + text.size() >= kPathCells) return false;
-  for (char c : text) path[used++] = c;
-  path[used] = '\0';
-  return true;
-}
-
 }  // namespace
 
 void PrepareMatchLine(const ChatState& state, MatchLine& line) {
@@ -327,15 +319,7 @@ void SearchReplyFile(ChatState& state) {
   if (!IsSafeBaseName(baseName)) return;
 
   char path[kPathCells];
-  std::size_t used = 0;
-  path[0] = '\0';
-  const char kind[2] = {state.lineKind, '\0'};
-  if (!Append(path, used, TextView(state.languageDirectory)) ||
-      !Append(path, used, TextView(baseName)) || !Append(path, used, ".") ||
-      !Append(path, used, TextView(state.activeLanguageCode)) ||
-      !Append(path, used, std::string_view(kind))) {
-    return;
-  }
+  PackFilePath(state, baseName, state.lineKind, path, sizeof path);
 
   // A file that cannot be opened has no block to offer.
   TextFile& file = state.dataFile;
