@@ -13,9 +13,9 @@
 #include <cstdint>
 #include <string_view>
 
+#include "platform/console.h"
 #include "platform/random.h"
 #include "platform/text_file.h"
-#include "shell/console.h"
 
 namespace murlo {
 

@@ -16,7 +16,7 @@
 #include "conversation/line_input.h"
 #include "conversation/reply_matching.h"
 #include "conversation/topic_detection.h"
-#include "shell/colour_pair.h"
+#include "screen/colour_pair.h"
 
 namespace murlo {
 

@@ -13,7 +13,7 @@
 #include "conversation/pack_trace.h"
 #include "conversation/reply_template.h"
 #include "language/language_pack.h"
-#include "shell/colour_pair.h"
+#include "screen/colour_pair.h"
 
 namespace murlo {
 

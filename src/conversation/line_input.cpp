@@ -14,8 +14,8 @@
 #include "chat_state.h"
 #include "conversation/conversation_log.h"
 #include "conversation/fallback_reply.h"
-#include "shell/colour_pair.h"
-#include "shell/title_screen.h"
+#include "screen/colour_pair.h"
+#include "screen/product.h"
 
 namespace murlo {
 

@@ -17,8 +17,8 @@
 #include "chat_state.h"
 #include "conversation/conversation_log.h"
 #include "conversation/pack_trace.h"
-#include "shell/colour_pair.h"
-#include "shell/leave_program.h"
+#include "screen/colour_pair.h"
+#include "screen/leave_program.h"
 
 namespace murlo {
 

@@ -12,7 +12,7 @@
 #include <string_view>
 
 #include "chat_state.h"
-#include "shell/leave_program.h"
+#include "screen/leave_program.h"
 
 namespace murlo {
 

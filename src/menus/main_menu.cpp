@@ -15,9 +15,9 @@
 #include "menus/user_form.h"
 #include "records/language_list.h"
 #include "records/user_file.h"
-#include "shell/colour_pair.h"
-#include "shell/leave_program.h"
-#include "shell/screen_frame.h"
+#include "screen/colour_pair.h"
+#include "screen/leave_program.h"
+#include "screen/screen_frame.h"
 
 namespace murlo {
 

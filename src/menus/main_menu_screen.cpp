@@ -2,8 +2,8 @@
 #include "menus/main_menu_screen.h"
 
 #include "chat_state.h"
-#include "shell/colour_pair.h"
-#include "shell/screen_frame.h"
+#include "screen/colour_pair.h"
+#include "screen/screen_frame.h"
 
 namespace murlo {
 

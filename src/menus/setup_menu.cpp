@@ -15,8 +15,8 @@
 #include "chat_state.h"
 #include "menus/main_menu_screen.h"
 #include "records/settings_file.h"
-#include "shell/colour_pair.h"
-#include "shell/screen_frame.h"
+#include "screen/colour_pair.h"
+#include "screen/screen_frame.h"
 
 namespace murlo {
 

@@ -18,8 +18,8 @@
 #include "menus/main_menu_screen.h"
 #include "records/language_list.h"
 #include "records/user_file.h"
-#include "shell/colour_pair.h"
-#include "shell/screen_frame.h"
+#include "screen/colour_pair.h"
+#include "screen/screen_frame.h"
 
 namespace murlo {
 

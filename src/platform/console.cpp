@@ -4,7 +4,7 @@
 #include <csignal>
 #include <cstdio>
 
-#include "shell/console.h"
+#include "platform/console.h"
 
 namespace murlo {
 

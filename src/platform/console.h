@@ -1,3 +1,5 @@
+// src/platform: the bottom layer; it includes nothing of the program above it.
+//
 // The platform services that every other folder calls: the 80 x 25 text
 // console, the calendar clock and the program's exits.
 //

@@ -2,8 +2,8 @@
 // knows which terminal key becomes which PC scan code.
 #include "platform/key_decoder.h"
 
+#include "platform/console.h"
 #include "platform/cp437.h"
-#include "shell/console.h"
 
 namespace murlo {
 

@@ -9,7 +9,7 @@
 #include <functional>
 #include <string_view>
 
-#include "shell/console.h"
+#include "platform/console.h"
 
 namespace murlo {
 

@@ -2,7 +2,7 @@
 // seed, so a fixed clock makes every pick repeatable.
 #include "platform/random.h"
 
-#include "shell/console.h"
+#include "platform/console.h"
 
 namespace murlo {
 

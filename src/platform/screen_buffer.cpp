@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "shell/console.h"
+#include "platform/console.h"
 
 namespace murlo {
 

@@ -13,8 +13,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/console.h"
 #include "platform/key_decoder.h"
-#include "shell/console.h"
 
 struct screen;  // ncurses' SCREEN
 

@@ -7,7 +7,7 @@
 
 #include "chat_state.h"
 #include "platform/terminal_backend.h"
-#include "shell/program_cycle.h"
+#include "program/program_cycle.h"
 
 namespace {
 // Static: the state is far too large for the stack.

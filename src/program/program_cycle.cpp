@@ -1,16 +1,16 @@
 // Title screen, then the program cycle. Each turn reads the settings and the
 // users afresh, so changes made outside the program while a conversation ran
 // are in effect when the main menu comes back.
-#include "shell/program_cycle.h"
+#include "program/program_cycle.h"
 
 #include "chat_state.h"
 #include "conversation/conversation_loop.h"
 #include "language/language_pack.h"
 #include "menus/main_menu.h"
+#include "program/title_screen.h"
 #include "records/settings_file.h"
-#include "shell/colour_pair.h"
-#include "shell/leave_program.h"
-#include "shell/title_screen.h"
+#include "screen/colour_pair.h"
+#include "screen/leave_program.h"
 
 namespace murlo {
 

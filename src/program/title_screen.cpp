@@ -1,9 +1,10 @@
 // The title screen is a fixed sequence of writes: the blinking "Beta" line
 // where the cursor stands, then a 37-column box at columns 20-56, rows 10-14.
-#include "shell/title_screen.h"
+#include "program/title_screen.h"
 
 #include "chat_state.h"
-#include "shell/colour_pair.h"
+#include "screen/colour_pair.h"
+#include "screen/product.h"
 
 namespace murlo {
 

@@ -15,8 +15,8 @@
 #include "chat_state.h"
 #include "records/save_failure.h"
 #include "records/user_file.h"
-#include "shell/colour_pair.h"
-#include "shell/leave_program.h"
+#include "screen/colour_pair.h"
+#include "screen/leave_program.h"
 
 namespace murlo {
 

@@ -14,9 +14,9 @@
 #include <string_view>
 
 #include "chat_state.h"
-#include "records/save_failure.h"
 #include "records/data_file_path.h"
-#include "shell/leave_program.h"
+#include "records/save_failure.h"
+#include "screen/leave_program.h"
 
 namespace murlo {
 

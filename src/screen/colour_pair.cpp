@@ -1,6 +1,6 @@
 // Colour pairs: the attribute byte is blink (bit 7), background (bits 4-6)
 // and foreground (bits 0-3), so a pair fully determines the attribute.
-#include "shell/colour_pair.h"
+#include "screen/colour_pair.h"
 
 #include "chat_state.h"
 

@@ -1,3 +1,6 @@
+// src/screen: the screen services every layer above calls (colours, the
+// frame, the exits, the product's identity).
+//
 // The one colour operation every screen uses.
 #pragma once
 

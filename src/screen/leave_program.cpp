@@ -1,9 +1,9 @@
 // Exits go through an exception so that the entry (or a test) sees the code
 // and the terminal is restored on the way out.
-#include "shell/leave_program.h"
+#include "screen/leave_program.h"
 
 #include "chat_state.h"
-#include "shell/colour_pair.h"
+#include "screen/colour_pair.h"
 
 namespace murlo {
 

@@ -1,3 +1,5 @@
+// src/screen: the screen services every layer above calls.
+//
 // The program's exits.
 #pragma once
 

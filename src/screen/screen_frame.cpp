@@ -1,9 +1,9 @@
 // DrawFrame. Help texts are 79 characters, so the bottom-right cell is never
 // written: writing it would wrap past the last row and scroll the screen.
-#include "shell/screen_frame.h"
+#include "screen/screen_frame.h"
 
 #include "chat_state.h"
-#include "shell/colour_pair.h"
+#include "screen/colour_pair.h"
 
 namespace murlo {
 

@@ -1,3 +1,5 @@
+// src/screen: the screen services every layer above calls.
+//
 // The frame of every screen after the title: title bar (row 1), help bar
 // (row 25) and the work window (rows 3-23) in which all other output happens.
 #pragma once

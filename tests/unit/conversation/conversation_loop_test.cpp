@@ -8,7 +8,7 @@
 #include <string>
 
 #include "chat_state.h"
-#include "shell/colour_pair.h"
+#include "screen/colour_pair.h"
 #include "support/test_support.h"
 
 namespace murlo {

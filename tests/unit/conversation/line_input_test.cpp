@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "chat_state.h"
-#include "shell/colour_pair.h"
-#include "shell/title_screen.h"
+#include "screen/colour_pair.h"
+#include "screen/product.h"
 #include "support/test_support.h"
 
 namespace murlo {

@@ -17,7 +17,7 @@
 #include "conversation/conversation_log.h"
 #include "conversation/conversation_loop.h"
 #include "language/language_pack.h"
-#include "shell/colour_pair.h"
+#include "screen/colour_pair.h"
 #include "support/test_support.h"
 
 #if defined(__SANITIZE_ADDRESS__)

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "records/user_file.h"
-#include "shell/colour_pair.h"
+#include "screen/colour_pair.h"
 #include "support/test_support.h"
 
 namespace murlo {

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "records/settings_file.h"
-#include "shell/colour_pair.h"
+#include "screen/colour_pair.h"
 #include "support/test_support.h"
 
 namespace murlo {

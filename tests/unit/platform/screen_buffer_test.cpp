@@ -1,6 +1,6 @@
 // The DOS console emulation: wrap, scroll inside a window, backspace at the
 // edge, the bottom-right cell, attributes.
-#include "shell/console.h"
+#include "platform/console.h"
 
 #include <gtest/gtest.h>
 

@@ -16,7 +16,7 @@
 #include <string>
 
 #include "chat_state.h"
-#include "shell/program_cycle.h"
+#include "program/program_cycle.h"
 #include "support/test_support.h"
 
 namespace murlo {

@@ -1,6 +1,6 @@
 // The program cycle: every turn reads the settings and users afresh, runs the
 // main menu, loads the pack and runs a conversation.
-#include "shell/program_cycle.h"
+#include "program/program_cycle.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,11 @@
 // The title screen and its key.
-#include "shell/title_screen.h"
+#include "program/title_screen.h"
 
 #include <gtest/gtest.h>
 
-#include "shell/colour_pair.h"
-#include "shell/program_cycle.h"
+#include "program/program_cycle.h"
+#include "screen/colour_pair.h"
+#include "screen/product.h"
 #include "support/test_support.h"
 
 namespace murlo {

@@ -10,8 +10,8 @@
 #include <cstring>
 #include <string>
 
-#include "shell/colour_pair.h"
-#include "shell/screen_frame.h"
+#include "screen/colour_pair.h"
+#include "screen/screen_frame.h"
 #include "support/test_support.h"
 
 namespace murlo {

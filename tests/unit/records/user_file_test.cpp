@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "shell/colour_pair.h"
-#include "shell/screen_frame.h"
+#include "screen/colour_pair.h"
+#include "screen/screen_frame.h"
 #include "support/test_support.h"
 
 namespace murlo {

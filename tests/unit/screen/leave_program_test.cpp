@@ -1,10 +1,10 @@
 // The exits: LeaveProgram clears the whole screen in light grey on black and
 // ends with exit code 1; the break key writes "^C" and ends with 255.
-#include "shell/leave_program.h"
+#include "screen/leave_program.h"
 
 #include <gtest/gtest.h>
 
-#include "shell/screen_frame.h"
+#include "screen/screen_frame.h"
 #include "support/test_support.h"
 
 namespace murlo {

@@ -1,9 +1,9 @@
 // Colour pairs and the screen frame.
-#include "shell/screen_frame.h"
+#include "screen/screen_frame.h"
 
 #include <gtest/gtest.h>
 
-#include "shell/colour_pair.h"
+#include "screen/colour_pair.h"
 #include "support/test_support.h"
 
 namespace murlo {
