@@ -89,7 +89,15 @@ INSTANTIATE_TEST_SUITE_P(
         // A scan that would return to the same "^" for ever ends.
         PatternCase{"^x^y^z", "x^q.", true},
         // An empty pattern matches nothing.
-        PatternCase{"", "hello.", false}));
+        PatternCase{"", "hello.", false},
+        // A literal part may end on the line's end mark, past the quick
+        // refusal's look at the line's characters and their neighbours.
+        PatternCase{"are you?", "how are you?", true}, PatternCase{"bye.", "bye.", true},
+        // A word ends before "?" and "!" as before "." and a blank.
+        PatternCase{"is it #1", "is it red?", true, "", "red"},
+        PatternCase{"say #2", "say hi!", true, "", "", "hi"},
+        // The same slot captured twice keeps only the second, shorter word.
+        PatternCase{"#1 and #1", "elephant and cat.", true, "", "cat"}));
 
 TEST(ReplyPatternCaptures, PersistUntilTheSameSlotIsWrittenAgain) {
   MemoryBackend backend;
@@ -105,6 +113,10 @@ TEST(ReplyPatternCaptures, PersistUntilTheSameSlotIsWrittenAgain) {
   EXPECT_EQ(TextView(state->captureSlots.numbered[1]), "Tom");
   EXPECT_EQ(TextView(state->captureSlots.numbered[2]), "Ann");
   EXPECT_EQ(TextView(state->captureSlots.starPhrase), "tea");
+  // A shorter phrase replaces a longer one whole: no tail of the first is left.
+  EXPECT_TRUE(test("what is *", "what is a long story?"));
+  EXPECT_TRUE(test("what is *", "what is it?"));
+  EXPECT_EQ(TextView(state->captureSlots.starPhrase), "it");
 }
 
 TEST(ReplyPatternCaptures, AWordLongerThanItsSlotStopsAtTheSlot) {

@@ -74,6 +74,17 @@ TEST(ScreenBuffer, ClearsUseTheCurrentAttributeAndBellOnlyCounts) {
   EXPECT_EQ(screen.CursorColumn(), 2);
 }
 
+TEST(ScreenBuffer, AScrolledInRowTakesTheCurrentAttribute) {
+  ScreenBuffer screen;
+  screen.SetWindow(1, 3, 80, 4);
+  screen.SetAttribute(0x1E);
+  screen.Write("one\r\ntwo\r\n");  // the second line end scrolls a blank row in
+  EXPECT_EQ(Trimmed(screen, 3), "two");
+  EXPECT_EQ(Trimmed(screen, 4), "");
+  for (int column : {1, 40, 80}) EXPECT_EQ(screen.At(column, 4).attribute, 0x1E) << column;
+  EXPECT_EQ(screen.At(1, 5).attribute, 0x07);  // below the window: untouched
+}
+
 TEST(ScreenBuffer, IgnoresCursorMovesAndWindowsOutsideTheScreen) {
   ScreenBuffer screen;
   screen.SetWindow(1, 3, 80, 23);
