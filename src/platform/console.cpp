@@ -1,6 +1,7 @@
 // The console the program writes to: the screen buffer plus its backend, and
 // the break key. A break requested by the signal handler is honoured at the
-// next write or key read, as the DOS console did with Ctrl-Break.
+// next write or key read, as the DOS console did with Ctrl-Break. The end
+// signals' flag lives here too, so that the file readers can see it.
 #include <csignal>
 #include <cstdio>
 
@@ -10,11 +11,16 @@ namespace murlo {
 
 namespace {
 volatile std::sig_atomic_t breakRequested = 0;
-}
+volatile std::sig_atomic_t endSignal = 0;
+}  // namespace
 
 void RequestBreak() { breakRequested = 1; }
 bool BreakRequested() { return breakRequested != 0; }
 void ClearBreakRequest() { breakRequested = 0; }
+
+void NoteEndSignal(int signalNumber) { endSignal = signalNumber; }
+int EndSignalPending() { return endSignal; }
+void ClearEndSignal() { endSignal = 0; }
 
 void Console::HonourBreak() {
   if (!BreakRequested()) return;

@@ -124,6 +124,16 @@ void RequestBreak();
 bool BreakRequested();
 void ClearBreakRequest();
 
+// An end signal (SIGTERM, SIGHUP, SIGQUIT, or the terminal gone): noted by the
+// terminal backend's handler, acted on by that backend at its next draw or wait.
+void NoteEndSignal(int signalNumber);
+int EndSignalPending();  // the signal's number; 0 when none
+void ClearEndSignal();
+
+// The break key or an end signal is pending: long work (reading a file) stops
+// short, so that the console acts on it within moments.
+inline bool StopRequested() { return BreakRequested() || EndSignalPending() != 0; }
+
 // The console the program writes to: the screen buffer and its backend.
 // Every write and key read first honours a pending break: it writes "^C" and
 // a line end and ends the program with exit code 255.

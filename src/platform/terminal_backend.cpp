@@ -4,7 +4,10 @@
 // SIGQUIT are noted by the handler and acted on at the next draw or wait,
 // where the terminal is restored and the signal raised again with its default
 // action. A second such signal before that restores the terminal modes at
-// once from the handler (tcsetattr is safe there) and ends the program.
+// once from the handler (tcsetattr is safe there) and ends the program. A
+// terminal that is gone (hung up, at end of input, or failing) ends the
+// program as SIGHUP does. SIGCONT (after a stop from outside, which no
+// handler sees) sets the terminal modes again and redraws the whole screen.
 #include "platform/terminal_backend.h"
 
 #ifndef NCURSES_WIDECHAR
@@ -37,7 +40,7 @@ constexpr int kCursesEscDelayMs = 30;  // ncurses' own wait for the rest of a se
 
 // Signal state: the only globals, as handlers can reach nothing else.
 volatile std::sig_atomic_t breakSeen = 0;  // sticky: once set, draws never block
-volatile std::sig_atomic_t endSignal = 0;
+volatile std::sig_atomic_t continued = 0;  // SIGCONT since the last draw
 struct termios savedModes;
 bool savedModesValid = false;
 
@@ -47,14 +50,16 @@ void OnBreak(int) {
 }
 
 void OnEndSignal(int signalNumber) {
-  if (endSignal != 0) {
+  if (EndSignalPending() != 0) {
     if (savedModesValid) tcsetattr(STDIN_FILENO, TCSANOW, &savedModes);
     std::signal(signalNumber, SIG_DFL);
     std::raise(signalNumber);
     return;
   }
-  endSignal = signalNumber;
+  NoteEndSignal(signalNumber);
 }
+
+void OnContinue(int) { continued = 1; }
 
 constexpr int kEndSignals[] = {SIGTERM, SIGHUP, SIGQUIT};
 
@@ -123,6 +128,7 @@ bool TerminalBackend::Open(std::string& problem) {
 
   InstallHandler(SIGINT, OnBreak);
   for (int signalNumber : kEndSignals) InstallHandler(signalNumber, OnEndSignal);
+  InstallHandler(SIGCONT, OnContinue);
 
   time_t now = time(nullptr);
   struct tm local;
@@ -180,13 +186,14 @@ void TerminalBackend::Close(const ScreenBuffer& screen) {
   terminal_ = nullptr;
   std::signal(SIGINT, SIG_DFL);
   for (int signalNumber : kEndSignals) std::signal(signalNumber, SIG_DFL);
+  std::signal(SIGCONT, SIG_DFL);
   std::string text = ScreenTextForExit(screen);
   std::fwrite(text.data(), 1, text.size(), stdout);
   std::fflush(stdout);
 }
 
 void TerminalBackend::HonourEndSignal() {
-  const int signalNumber = endSignal;
+  const int signalNumber = EndSignalPending();
   if (signalNumber == 0) return;
   if (lastScreen_ != nullptr)
     Close(*lastScreen_);
@@ -228,7 +235,7 @@ void TerminalBackend::ShowNotice() {
 }
 
 void TerminalBackend::WaitUntilLargeEnough() {
-  while (TooSmall() && breakSeen == 0 && endSignal == 0) {
+  while (TooSmall() && breakSeen == 0 && EndSignalPending() == 0) {
     ShowNotice();
     WaitForInput(kReadSliceMs);
     wint_t key;
@@ -241,9 +248,22 @@ void TerminalBackend::WaitUntilLargeEnough() {
   HonourEndSignal();
 }
 
+void TerminalBackend::Resume() {
+  continued = 0;
+  // Whoever had the terminal meanwhile may have left it in line mode with
+  // echo and the keypad in its other mode, and drawn over the screen.
+  reset_prog_mode();
+  keypad(stdscr, FALSE);
+  keypad(stdscr, TRUE);
+  clearok(curscr, TRUE);
+  decoder_.Discard();
+  fullRedraw_ = true;
+}
+
 void TerminalBackend::Present(ScreenBuffer& screen) {
   if (terminal_ == nullptr) return;
   HonourEndSignal();
+  if (continued != 0) Resume();
   lastScreen_ = &screen;
   UpdateSize();
   if (TooSmall()) {
@@ -319,7 +339,17 @@ void TerminalBackend::ReadInput() {
 bool TerminalBackend::WaitForInput(int milliseconds) {
   pollfd input{STDIN_FILENO, POLLIN, 0};
   // EINTR: a signal; the callers look at the flags.
-  return poll(&input, 1, std::max(milliseconds, 0)) > 0;
+  if (poll(&input, 1, std::max(milliseconds, 0)) <= 0) return false;
+  // A hang-up, an error, or readable with no byte to read (end of input):
+  // the terminal is gone, and polling it again would return at once, for ever.
+  int pending = 0;
+  const bool gone = (input.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0 ||
+                    ioctl(STDIN_FILENO, FIONREAD, &pending) != 0 || pending == 0;
+  if (gone) {
+    NoteEndSignal(SIGHUP);
+    HonourEndSignal();
+  }
+  return true;
 }
 
 bool TerminalBackend::KeyWaiting() {

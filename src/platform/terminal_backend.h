@@ -52,9 +52,12 @@ class TerminalBackend : public ConsoleBackend {
   void WaitUntilLargeEnough();
   // Feeds the decoder with what the terminal has sent, without waiting.
   void ReadInput();
-  // Blocks in poll() until input, a signal or `milliseconds` pass; true on input.
+  // Blocks in poll() until input, a signal or `milliseconds` pass; true on
+  // input. A terminal that is gone ends the program as SIGHUP does.
   bool WaitForInput(int milliseconds);
   void HonourEndSignal();
+  // After SIGCONT: the terminal modes set again, the next draw a whole one.
+  void Resume();
 
   ::screen* terminal_ = nullptr;
   ScreenBuffer* lastScreen_ = nullptr;

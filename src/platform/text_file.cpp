@@ -19,6 +19,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/console.h"
+
 namespace murlo {
 
 namespace {
@@ -81,26 +83,35 @@ bool ResolveFileName(const char* path, char* out, std::size_t outSize) {
   return true;
 }
 
+int OpenRegularFile(const char* path) {
+  // O_NONBLOCK keeps a FIFO from blocking the open; only regular files are read.
+  const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return -1;
+  struct stat info;
+  int refused = 0;
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
+    refused = EISDIR;
+  else if (static_cast<uint64_t>(info.st_size) > kMaxReadBytes)
+    refused = EFBIG;
+  if (refused == 0) return fd;
+  ::close(fd);
+  errno = refused;
+  return -1;
+}
+
 // --- TextFile ------------------------------------------------------------
 
 int TextFile::OpenRead(const char* path) {
   Close();
-  // O_NONBLOCK keeps a FIFO from blocking the open; only regular files are read.
-  constexpr int kFlags = O_RDONLY | O_NONBLOCK | O_CLOEXEC;
   // The name as written first: only a name that does not exist is looked up
   // case-insensitively, which spares the usual open a second walk of its path.
-  int fd = ::open(path, kFlags);
+  int fd = OpenRegularFile(path);
   if (fd < 0 && errno == ENOENT) {
     char resolved[1024];
     if (!ResolveFileName(path, resolved, sizeof resolved)) return ENAMETOOLONG;
-    fd = ::open(resolved, kFlags);
+    fd = OpenRegularFile(resolved);
   }
   if (fd < 0) return errno != 0 ? errno : ENOENT;
-  struct stat info;
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    ::close(fd);
-    return EISDIR;
-  }
   fd_ = fd;
   open_ = true;
   return 0;
@@ -132,6 +143,7 @@ void TextFile::Close() {
   open_ = false;
   memory_ = false;
   ended_ = false;
+  interrupted_ = false;
   buffer_ = storage_;
   position_ = 0;
   limit_ = 0;
@@ -153,6 +165,12 @@ bool TextFile::Refill() {
   consumedBefore_ += limit_;
   position_ = 0;
   limit_ = 0;
+  // One look at the flags per buffer: nothing the readers would notice.
+  if (StopRequested()) interrupted_ = true;
+  if (interrupted_ || consumedBefore_ >= kMaxReadBytes) {
+    ended_ = true;
+    return false;
+  }
   if (chunkSize_ > 0) {
     const std::size_t count = std::min(chunkSize_, memoryLeft_);
     if (count > 0) std::memcpy(storage_, memoryNext_, count);
@@ -160,8 +178,10 @@ bool TextFile::Refill() {
     memoryLeft_ -= count;
     limit_ = count;
   } else {
+    const std::size_t wanted =
+        static_cast<std::size_t>(std::min<uint64_t>(kBufferSize, kMaxReadBytes - consumedBefore_));
     for (;;) {
-      ssize_t count = ::read(fd_, storage_, kBufferSize);
+      ssize_t count = ::read(fd_, storage_, wanted);
       if (count > 0) {
         limit_ = static_cast<std::size_t>(count);
         break;

@@ -7,6 +7,12 @@
 // Letter case in file names does not matter: a name that does not exist as
 // written is looked up case-insensitively in its directory.
 //
+// A file larger than kMaxReadBytes does not open for reading, and at most
+// that much of a file that grows while it is read is read. Reading stops
+// short at a pending break key or end signal (checked at each refill of the
+// buffer), so that the console acts on it within moments however large the
+// files that a line searches.
+//
 // Files that the program rewrites are replaced atomically: OutputFile writes
 // a temporary file in the same directory, flushes it and renames it over the
 // old one on Close, so a crash or a full disk never leaves a truncated file.
@@ -20,6 +26,7 @@
 namespace murlo {
 
 constexpr uint8_t kEndOfFileMark = 26;
+constexpr uint64_t kMaxReadBytes = uint64_t{64} << 20;  // 64 MiB
 
 // Writes into `out` (at most `outSize` bytes with its NUL) the name under
 // which `path` exists, matching its last component case-insensitively when
@@ -28,6 +35,12 @@ constexpr uint8_t kEndOfFileMark = 26;
 // the one all in upper case, else the first that the directory lists.
 // Returns false only when the result does not fit.
 bool ResolveFileName(const char* path, char* out, std::size_t outSize);
+
+// Opens `path` (the name as given) for reading when it is a regular file of
+// at most kMaxReadBytes. Returns the descriptor, or -1 with errno set (EISDIR
+// for anything but a regular file, EFBIG for a larger one); a FIFO in the
+// file's place is refused at once, not waited on.
+int OpenRegularFile(const char* path);
 
 class TextFile {
  public:
@@ -38,7 +51,7 @@ class TextFile {
 
   // Opens a regular file for reading (case-insensitive lookup). Returns 0 on
   // success, otherwise an error number; directories and other non-regular
-  // files do not open.
+  // files do not open, nor does a file larger than kMaxReadBytes (EFBIG).
   int OpenRead(const char* path);
   // Reads from `size` bytes at `bytes`, which must outlive the reading.
   void OpenMemory(const void* bytes, std::size_t size);
@@ -106,6 +119,10 @@ class TextFile {
   // value wraps modulo 2^64, so its low bits are always right.
   bool ReadNumber(int64_t* value);
 
+  // Whether the reading stopped short at a break key or an end signal (the
+  // data read so far is not the whole file).
+  bool Interrupted() const { return interrupted_; }
+
   // Bytes consumed so far (for tools that report positions).
   uint64_t Offset() const { return consumedBefore_ + position_; }
   // Bytes the readers have consumed of every file this handle has read since
@@ -143,6 +160,7 @@ class TextFile {
   bool open_ = false;
   bool memory_ = false;
   bool ended_ = false;
+  bool interrupted_ = false;
   const uint8_t* buffer_ = storage_;
   std::size_t position_ = 0;
   std::size_t limit_ = 0;

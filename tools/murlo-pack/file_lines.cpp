@@ -1,10 +1,11 @@
 // Splitting a file into the program's lines (see file_lines.h).
 #include "file_lines.h"
 
-#include <algorithm>
-#include <fstream>
+#include <unistd.h>
 
-#include "platform/text_file.h"
+#include <algorithm>
+#include <cerrno>
+
 #include "text_encoding.h"
 
 namespace murlo::tools {
@@ -65,35 +66,44 @@ FileLines SplitFileLines(const std::string& bytes) {
 }
 
 bool ReadWholeFile(const std::string& path, std::string& bytes) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
+  const int fd = OpenRegularFile(path.c_str());
+  if (fd < 0) return false;
   char buffer[1 << 16];
-  while (in.read(buffer, sizeof buffer).gcount() > 0) {
-    bytes.append(buffer, static_cast<std::size_t>(in.gcount()));
-    if (bytes.size() > kMaxFileBytes) return false;
+  bool whole = true;
+  for (;;) {
+    const ssize_t count = ::read(fd, buffer, sizeof buffer);
+    if (count < 0 && errno == EINTR) continue;
+    if (count <= 0) {
+      whole = count == 0;
+      break;
+    }
+    bytes.append(buffer, static_cast<std::size_t>(count));
+    if (bytes.size() > kMaxFileBytes) {
+      whole = false;
+      break;
+    }
   }
-  return true;
+  ::close(fd);
+  return whole;
 }
 
 FileLines ReadFileLines(const std::string& path) {
   FileLines file;
-  // The program's own lookup decides whether the file exists and under which name.
+  // The program's own lookup decides whether the file exists, under which
+  // name, and whether it is too large to be opened at all.
   TextFile probe;
-  if (probe.OpenRead(path.c_str()) != 0) return file;
+  const int error = probe.OpenRead(path.c_str());
   probe.Close();
+  if (error != 0 && error != EFBIG) return file;
   char resolved[4096];
   if (!ResolveFileName(path.c_str(), resolved, sizeof resolved)) return file;
-  std::ifstream in(resolved, std::ios::binary);
-  if (!in) return file;
   std::string bytes;
-  char buffer[1 << 16];
-  while (bytes.size() < kMaxFileBytes && in.read(buffer, sizeof buffer).gcount() > 0) {
-    bytes.append(buffer, static_cast<std::size_t>(in.gcount()));
+  if (error == 0 && ReadWholeFile(resolved, bytes)) {
+    file = SplitFileLines(bytes);
+  } else {  // too large, or grown too large since
+    file.opened = true;
+    file.tooLarge = true;
   }
-  bool tooLarge = bytes.size() > kMaxFileBytes || (in.peek() != EOF);
-  if (bytes.size() > kMaxFileBytes) bytes.resize(kMaxFileBytes);
-  file = SplitFileLines(bytes);
-  file.tooLarge = tooLarge;
   file.name = resolved;
   return file;
 }

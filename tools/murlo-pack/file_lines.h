@@ -5,17 +5,21 @@
 // reports (TextFile::Offset) maps to a line, and the number an editor shows
 // for it (one more than the LFs before it).
 //
-// Bounded: at most kMaxFileBytes are read; a longer file is marked as such,
-// or refused by ReadWholeFile.
+// Bounded: a file larger than kMaxFileBytes, which the program does not open,
+// is marked as such (and not read), or refused by ReadWholeFile. Only
+// regular files are read: a FIFO or a device in a file's place is refused at
+// once rather than waited on.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "platform/text_file.h"
+
 namespace murlo::tools {
 
-constexpr std::uint64_t kMaxFileBytes = 64u << 20;
+constexpr std::uint64_t kMaxFileBytes = kMaxReadBytes;
 
 enum class LineEnd { kCrLf, kCr, kEndOfFile };
 
@@ -33,7 +37,7 @@ struct FileLines {
   std::string name;  // the name it exists under (letter case as on disk)
   std::vector<FileLine> lines;
   std::uint64_t size = 0;           // bytes on disk
-  bool tooLarge = false;            // only the first kMaxFileBytes were read
+  bool tooLarge = false;            // larger than kMaxFileBytes: nothing was read
   std::int64_t endMarkOffset = -1;  // a byte 26 before the file's end stopped the reading
   bool hasCarriageReturn = false;
   bool hasLineFeed = false;

@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <map>
 #include <memory>
 #include <ostream>
@@ -134,7 +135,9 @@ std::string PackChecker::FileName(const char* baseName, char letter) {
 
 bool PackChecker::Opens(const std::string& path) {
   TextFile probe;
-  return probe.OpenRead(path.c_str()) == 0;
+  // A file too large to be opened is there all the same: its own check says why.
+  const int error = probe.OpenRead(path.c_str());
+  return error == 0 || error == EFBIG;
 }
 
 std::string PackChecker::OpenError(const char* word, char letter) const {
@@ -587,7 +590,7 @@ void PackChecker::CheckBarCodes() {
 
 bool CheckFileBytes(const std::string& name, const FileLines& file, Findings& findings) {
   if (file.tooLarge) {
-    findings.Error(name, 1, "larger than 64 MiB: not checked");
+    findings.Error(name, 1, "larger than 64 MiB: the program does not open it (not checked)");
     return false;
   }
   if (file.hasLineFeed && !file.hasCarriageReturn) {

@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <csignal>
 #include <string>
 #include <vector>
 
@@ -247,6 +250,60 @@ TEST(TextFile, OpensNamesCaseInsensitivelyAndRefusesDirectories) {
   EXPECT_TRUE(file.AtEnd());
   ASSERT_EQ(::mkdir("folder.ent", 0755), 0);
   EXPECT_NE(file.OpenRead("folder.ent"), 0);
+}
+
+// Sparse files: their size costs no disk.
+void WriteSparseFile(const char* path, off_t size) {
+  testing::WriteFile(path, "");
+  ASSERT_EQ(::truncate(path, size), 0);
+}
+
+TEST(TextFile, AFileOverSixtyFourMebibytesDoesNotOpen) {
+  TempDir dir;
+  const off_t limit = static_cast<off_t>(kMaxReadBytes);
+  struct Case {
+    off_t size;
+    int opened;
+  } cases[] = {{limit, 0}, {limit + 1, EFBIG}, {off_t{3} << 30, EFBIG}};
+  for (const Case& c : cases) {
+    WriteSparseFile("Resource.enN", c.size);
+    TextFile file;
+    EXPECT_EQ(file.OpenRead("resource.enn"), c.opened) << c.size;
+    EXPECT_EQ(file.IsOpen(), c.opened == 0) << c.size;
+  }
+}
+
+// The break key and an end signal each stop a read at the next refill of the
+// buffer: a long line of a large file is not read to its end.
+TEST(TextFile, ReadingStopsShortAtABreakOrAnEndSignal) {
+  TempDir dir;
+  WriteSparseFile("big.enN", 8 << 20);  // 8 MiB of NUL bytes, no line end
+  struct Case {
+    const char* what;
+    void (*request)();
+  } cases[] = {
+      {"break", [] { RequestBreak(); }},
+      {"SIGHUP", [] { NoteEndSignal(SIGHUP); }},
+  };
+  for (const Case& c : cases) {
+    TextFile file;
+    ASSERT_EQ(file.OpenRead("big.enN"), 0);
+    char text[100];
+    ASSERT_EQ(file.ReadText(text, 100), 100) << c.what;
+    EXPECT_FALSE(file.Interrupted());
+    c.request();
+    file.SkipLine();  // the rest of the one line, 8 MiB
+    const uint64_t stoppedAt = file.Offset();
+    ClearBreakRequest();
+    ClearEndSignal();
+    EXPECT_TRUE(file.Interrupted()) << c.what;
+    EXPECT_TRUE(file.AtEnd()) << c.what;
+    EXPECT_LE(stoppedAt, 64u * 1024) << c.what;  // the first buffer only
+    ASSERT_EQ(file.OpenRead("big.enN"), 0);      // a new reading is whole again
+    file.SkipLine();
+    EXPECT_EQ(file.Offset(), 8u << 20) << c.what;
+    EXPECT_FALSE(file.Interrupted()) << c.what;
+  }
 }
 
 TEST(TextFile, ResolvesEverySpellingOfANameInItsDirectory) {

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "file_lines.h"
 #include "findings.h"
 #include "pack_fixture.h"
 
@@ -144,6 +145,23 @@ TEST(PackCheckTest, FileNamesMatchWithoutRegardToCase) {
   Findings findings;
   CheckPack("pack/", "en", findings);
   EXPECT_TRUE(findings.all().empty()) << testing::Listed(findings);
+}
+
+TEST(PackCheckTest, AFileOverSixtyFourMebibytesIsAnError) {
+  TempDir temp;
+  testing::CopyGoodPack("pack");
+  for (const char* name : {"pack/Resource.enQ", "pack/unknown.enn"}) {
+    std::filesystem::resize_file(name, kMaxFileBytes + 1);  // sparse: costs no disk
+  }
+  Findings findings;
+  CheckPack("pack/", "en", findings);
+  const std::string listed = testing::Listed(findings);
+  for (const char* name : {"pack/Resource.enQ", "pack/unknown.enn"}) {
+    EXPECT_NE(listed.find(std::string(name) +
+                          ":1: error: larger than 64 MiB: the program does not open it"),
+              std::string::npos)
+        << listed;
+  }
 }
 
 TEST(PackCheckTest, TheBundledPacksGiveNoError) {
