@@ -8,7 +8,6 @@ SHELL := /bin/bash
 
 DEPENDENCIES := cmake ninja-build g++ clang libncurses-dev libgtest-dev libgmock-dev \
                 libbenchmark-dev tmux valgrind libclang-rt-14-dev pkg-config
-DATA_DIR := $(or $(XDG_DATA_HOME),$(HOME)/.local/share)/murlo
 # Seconds per fuzz target: 10 for the short pass of `make test`, 600 for fuzz-long.
 FUZZ_SECONDS ?=
 JOBS ?= $(shell nproc)
@@ -17,13 +16,13 @@ WERROR := $(if $(filter true,$(CI)),ON,OFF)
 
 .PHONY: run test deps build asan fuzz fuzz-long bench clean
 
-run: build
-	@if [ ! -e "$(DATA_DIR)" ]; then \
-	  mkdir -p "$(DATA_DIR)" && cp -R sample/. "$(DATA_DIR)/" && \
-	  echo "Copied the sample data to $(DATA_DIR)"; \
-	fi
+# The program finds its data directory itself (and makes it from sample/ the
+# first time); only the two binaries are built.
+run: deps
+	cmake --preset default -DMURLO_WERROR=$(WERROR)
+	cmake --build --preset default --target murlo murlo-pack
 	@# Exit code 1 is the program's own way out, so make reports no error for it.
-	@cd "$(DATA_DIR)" && { "$(CURDIR)/build/murlo" || code=$$?; [ "$${code:-1}" = 1 ] || exit $$code; }
+	@"$(CURDIR)/build/murlo" || code=$$?; [ "$${code:-1}" = 1 ] || exit $$code
 
 test: build
 	ctest --preset default -j $(JOBS)

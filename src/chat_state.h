@@ -152,6 +152,23 @@ struct ResponseBuffer {
   char rows[kReplyRows][kReplyCells];
 };
 
+// Which data file ended the program, and how (FileFailure).
+enum class FileFailureKind : uint8_t {
+  kNone,
+  kSettingsOpen,  // murlo.ini could not be opened
+  kUsersOpen,     // murlo.dta could not be opened
+  kUsersData,     // murlo.dta's profile list is not closed by "***"
+  kPackOpen,      // a language pack file could not be opened
+};
+
+// The data file that ended the program, named again once the terminal is
+// back, so that the person learns its full path and what to do.
+struct FileFailure {
+  FileFailureKind kind;
+  int errorNumber;        // of the failed open; 0 for a data error
+  char path[kPathCells];  // as the program opened it (relative to the current directory)
+};
+
 // NavCode values.
 enum : uint8_t {
   kNavNone = 0,
@@ -194,6 +211,8 @@ struct ChatState {
   bool logOn;
   char patternLine[80];   // scratch: the pattern line of the block being tested
   int64_t idleDeadline;   // elapsed-clock milliseconds at which an idle remark is due
+
+  FileFailure fileFailure;
 
   // A tool watching the engine answer (conversation/pack_trace.h); null in the program.
   PackTrace* trace = nullptr;

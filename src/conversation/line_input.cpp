@@ -57,7 +57,7 @@ void ShowInformationScreen(ChatState& state) {
   const ColourScheme& colours = state.settings.colours;
   console.ClearWindow();
   SetColourPair(state, colours.highlightFore, colours.highlightBack);
-  console.Write(" Murlo 1.0b Beta Version");
+  console.Write(kInformationTitle);
   console.WriteLineEnd();
   console.Write(kRightsLine);
   console.WriteLineEnd();

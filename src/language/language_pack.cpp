@@ -65,7 +65,8 @@ void ReadName(TextFile& file, char (&name)[kNameCells]) {
 void OpenPackFile(ChatState& state, const PackFile& packFile) {
   char path[kPathCells];
   PackFilePath(state, packFile.baseName, packFile.letter, path, sizeof path);
-  if (state.dataFile.OpenRead(path) == 0) return;
+  const int error = state.dataFile.OpenRead(path);
+  if (error == 0) return;
   Console& console = state.console;
   console.ClearWindow();
   console.Write("Error opening ");
@@ -77,7 +78,7 @@ void OpenPackFile(ChatState& state, const PackFile& packFile) {
   console.Write("Make sure its in the default directory.");
   console.WriteLineEnd();
   console.WriteLineEnd();
-  EndProgram(state, 1);
+  EndProgramOnFile(state, FileFailureKind::kPackOpen, path, error);
 }
 
 }  // namespace

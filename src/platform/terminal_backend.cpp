@@ -108,14 +108,25 @@ bool TerminalBackend::Open(std::string& problem) {
   std::setlocale(LC_ALL, "");
   if (!IsUtf8Locale()) std::setlocale(LC_CTYPE, "C.UTF-8");
 
+  const char* type = std::getenv("TERM");
+  const std::string typeText = std::string("TERM=") + (type ? type : "");
   savedModesValid = tcgetattr(STDIN_FILENO, &savedModes) == 0;
   terminal_ = newterm(nullptr, stdout, stdin);
   if (terminal_ == nullptr) {
-    const char* type = std::getenv("TERM");
-    problem = std::string("murlo: cannot use this terminal (TERM=") + (type ? type : "") + ").";
+    problem = "murlo: cannot use this terminal (" + typeText + ").";
     return false;
   }
   set_term(terminal_);
+  // A terminal that cannot place the cursor (TERM=dumb) cannot show the screen.
+  const char* cursorAddress = tigetstr("cup");
+  if (cursorAddress == nullptr || cursorAddress == reinterpret_cast<char*>(-1)) {
+    endwin();
+    delscreen(terminal_);
+    terminal_ = nullptr;
+    problem = "murlo: this terminal cannot place the cursor (" + typeText +
+              "); Murlo needs a full-screen terminal.";
+    return false;
+  }
   cbreak();  // keeps Ctrl-C as SIGINT: the break key
   noecho();
   nonl();
@@ -124,7 +135,9 @@ bool TerminalBackend::Open(std::string& problem) {
   meta(stdscr, TRUE);
   set_escdelay(kCursesEscDelayMs);
   curs_set(1);
-  SetUpColours();
+  // The NO_COLOR convention: set and not empty, the screen shows attributes only.
+  const char* noColour = std::getenv("NO_COLOR");
+  SetUpColours(noColour == nullptr || noColour[0] == '\0');
 
   InstallHandler(SIGINT, OnBreak);
   for (int signalNumber : kEndSignals) InstallHandler(signalNumber, OnEndSignal);
@@ -143,9 +156,9 @@ bool TerminalBackend::Open(std::string& problem) {
 // Pairs are numbered by background and foreground, with light grey on black
 // swapped into pair 0 (the terminal's default pair, set here): 8 x 8 colours
 // then fit the 64 pairs that many 8-colour terminals have.
-void TerminalBackend::SetUpColours() {
+void TerminalBackend::SetUpColours(bool colours) {
   colourMode_ = ColourMode::kNone;
-  if (has_colors() && start_color() == OK) {
+  if (colours && has_colors() && start_color() == OK) {
     if (COLORS >= 16 && COLOR_PAIRS >= 8 * 16)
       colourMode_ = ColourMode::kSixteen;
     else if (COLORS >= 8 && COLOR_PAIRS >= 8 * 8)
@@ -179,26 +192,28 @@ void TerminalBackend::SetUpColours() {
   }
 }
 
-void TerminalBackend::Close(const ScreenBuffer& screen) {
-  if (terminal_ == nullptr) return;
-  endwin();
-  delscreen(terminal_);
-  terminal_ = nullptr;
-  std::signal(SIGINT, SIG_DFL);
-  for (int signalNumber : kEndSignals) std::signal(signalNumber, SIG_DFL);
-  std::signal(SIGCONT, SIG_DFL);
-  std::string text = ScreenTextForExit(screen);
-  std::fwrite(text.data(), 1, text.size(), stdout);
+void TerminalBackend::Close(const ScreenBuffer* keep, std::string_view notes) {
+  if (terminal_ != nullptr) {
+    endwin();
+    delscreen(terminal_);
+    terminal_ = nullptr;
+    std::signal(SIGINT, SIG_DFL);
+    for (int signalNumber : kEndSignals) std::signal(signalNumber, SIG_DFL);
+    std::signal(SIGCONT, SIG_DFL);
+  }
+  if (keep != nullptr) {
+    std::string text = ScreenTextForExit(*keep);
+    if (!notes.empty() && !text.empty() && text.back() != '\n') text += '\n';
+    std::fwrite(text.data(), 1, text.size(), stdout);
+  }
   std::fflush(stdout);
+  std::fwrite(notes.data(), 1, notes.size(), stderr);
 }
 
 void TerminalBackend::HonourEndSignal() {
   const int signalNumber = EndSignalPending();
   if (signalNumber == 0) return;
-  if (lastScreen_ != nullptr)
-    Close(*lastScreen_);
-  else
-    Close(ScreenBuffer());
+  Close();
   std::signal(signalNumber, SIG_DFL);
   std::raise(signalNumber);
 }
@@ -419,20 +434,14 @@ ClockReading TerminalBackend::ReadClock() {
 }
 
 std::string ScreenTextForExit(const ScreenBuffer& screen) {
-  std::string rowTexts[ScreenBuffer::kRows];
-  int lastRow = screen.ScreenCursorRow();
-  for (int row = 1; row <= ScreenBuffer::kRows; ++row) {
-    std::string& text = rowTexts[row - 1];
+  const int lastRow = screen.ScreenCursorRow();
+  std::string out;
+  for (int row = 1; row <= lastRow; ++row) {
     int end = ScreenBuffer::kColumns;
     while (end >= 1 && Cp437ToUnicode(screen.At(end, row).character) == U' ') --end;
     for (int column = 1; column <= end; ++column)
-      AppendUtf8(text, Cp437ToUnicode(screen.At(column, row).character));
-    if (end >= 1) lastRow = std::max(lastRow, row);
-  }
-  std::string out;
-  for (int row = 1; row <= lastRow; ++row) {
-    out += rowTexts[row - 1];
-    if (row < lastRow || !rowTexts[row - 1].empty()) out += '\n';
+      AppendUtf8(out, Cp437ToUnicode(screen.At(column, row).character));
+    if (row < lastRow || (end >= 1 && row < ScreenBuffer::kRows)) out += '\n';
   }
   return out;
 }

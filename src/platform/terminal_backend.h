@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "platform/console.h"
 #include "platform/key_decoder.h"
@@ -28,11 +29,15 @@ class TerminalBackend : public ConsoleBackend {
   TerminalBackend& operator=(const TerminalBackend&) = delete;
 
   // Takes over the terminal on standard input and output. False, with a
-  // one-line reason in `problem`, when they are not a usable terminal.
+  // one-line reason in `problem`, when they are not a usable terminal: not a
+  // terminal at all, a type terminfo does not know, or one that cannot place
+  // the cursor (TERM=dumb). NO_COLOR set and not empty: attributes only.
   bool Open(std::string& problem);
-  // Gives the terminal back, then prints the last screen's text so that it
-  // stays readable after the program (the alternate screen would hide it).
-  void Close(const ScreenBuffer& screen);
+  // Gives the terminal back, so that the shell's screen comes back as it was.
+  // With `keep`, that screen's text is printed after it, for a message the
+  // person must read (the alternate screen would hide it). `notes` (whole
+  // lines) go to standard error after that, on a line of their own.
+  void Close(const ScreenBuffer* keep = nullptr, std::string_view notes = {});
 
   void Present(ScreenBuffer& screen) override;
   bool KeyWaiting() override;
@@ -43,7 +48,7 @@ class TerminalBackend : public ConsoleBackend {
  private:
   enum class ColourMode { kNone, kEight, kSixteen };
 
-  void SetUpColours();
+  void SetUpColours(bool colours);
   void Draw(ScreenBuffer& screen, uint32_t rows);
   // Compares the terminal's size with what curses knows; true when it changed.
   bool UpdateSize();
@@ -75,9 +80,10 @@ class TerminalBackend : public ConsoleBackend {
 };
 
 // The screen's text as the terminal keeps it after the program ends: rows
-// 1 down to the last non-blank row or the cursor row, whichever is lower,
-// each trimmed of trailing blanks, as UTF-8 lines; a blank last row is left
-// for the shell's prompt.
+// 1 down to the cursor row, where the message the person must read ends
+// (below it stand only the frame's help bar and stale rows), each trimmed of
+// trailing blanks, as UTF-8 lines. A blank cursor row is left for what
+// follows; row 25 gets no line end, which would scroll the copy up a row.
 std::string ScreenTextForExit(const ScreenBuffer& screen);
 
 }  // namespace murlo

@@ -34,7 +34,7 @@ void ShowTitleScreen(ChatState& state) {
   SetColourPair(state, 39, 0);
   console.Write("Beta");
   SetColourPair(state, 7, 0);
-  console.Write(" version 1.0b...");
+  console.Write(kTitleVersionText);
   console.WriteLineEnd();
   for (const BoxRow& line : kBox) {
     console.MoveCursor(kBoxColumn, line.row);

@@ -81,7 +81,7 @@ int16_t Low16(int64_t value) {
   return static_cast<int16_t>(static_cast<uint16_t>(value));
 }
 
-[[noreturn]] void ReportOpenFailure(ChatState& state) {
+[[noreturn]] void ReportOpenFailure(ChatState& state, int errorNumber) {
   SetColourPair(state, 15, 0);
   state.console.ClearWindow();
   state.console.Write("Error opening MURLO.INI");
@@ -90,7 +90,7 @@ int16_t Low16(int64_t value) {
   state.console.WriteLineEnd();
   state.console.WriteLineEnd();
   SetColourPair(state, 7, 0);
-  EndProgram(state, 1);
+  EndProgramOnFile(state, FileFailureKind::kSettingsOpen, kFileName, errorNumber);
 }
 
 }  // namespace
@@ -156,7 +156,7 @@ void ReadSettingsLines(ChatState& state, TextFile& file) {
 void LoadSettings(ChatState& state) {
   state.random.Seed(SeedFromTimeOfDay(state.console.Now()));
   ResetRunState(state);
-  if (state.dataFile.OpenRead(kFileName) != 0) ReportOpenFailure(state);
+  if (int error = state.dataFile.OpenRead(kFileName); error != 0) ReportOpenFailure(state, error);
   ReadSettingsLines(state, state.dataFile);
   state.dataFile.Close();
   LoadUsers(state);

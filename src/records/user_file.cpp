@@ -110,14 +110,14 @@ bool ReadProfile(TextFile& file, UserRecord& user) {
   return closed;
 }
 
-[[noreturn]] void ReportOpenFailure(ChatState& state) {
+[[noreturn]] void ReportOpenFailure(ChatState& state, const char* path, int errorNumber) {
   state.console.ClearWindow();
   state.console.Write("Error opening MURLO.DTA");
   state.console.WriteLineEnd();
   state.console.Write("Make sure its in the default directory.");
   state.console.WriteLineEnd();
   state.console.WriteLineEnd();
-  EndProgram(state, 1);
+  EndProgramOnFile(state, FileFailureKind::kUsersOpen, path, errorNumber);
 }
 
 [[noreturn]] void ReportDataError(ChatState& state) {
@@ -125,7 +125,9 @@ bool ReadProfile(TextFile& file, UserRecord& user) {
   state.console.Write("Data error reading murlo.dta, program aborted.");
   state.console.WriteLineEnd();
   state.console.WriteLineEnd();
-  EndProgram(state, 1);
+  char path[kPathCells];
+  DataFilePath(state, kFileName, path);
+  EndProgramOnFile(state, FileFailureKind::kUsersData, path, 0);
 }
 
 }  // namespace
@@ -147,7 +149,7 @@ void ReadUserProfiles(ChatState& state, TextFile& file) {
 void LoadUsers(ChatState& state) {
   char path[kPathCells];
   DataFilePath(state, kFileName, path);
-  if (state.dataFile.OpenRead(path) != 0) ReportOpenFailure(state);
+  if (int error = state.dataFile.OpenRead(path); error != 0) ReportOpenFailure(state, path, error);
   ReadUserProfiles(state, state.dataFile);
 }
 

@@ -13,6 +13,14 @@ void EndProgram(ChatState& state, int code) {
   throw ProgramExit{code};
 }
 
+void EndProgramOnFile(ChatState& state, FileFailureKind kind, const char* path, int errorNumber) {
+  FileFailure& failure = state.fileFailure;
+  failure.kind = kind;
+  failure.errorNumber = errorNumber;
+  AssignText(failure.path, path);
+  EndProgram(state, 1);
+}
+
 void LeaveProgram(ChatState& state) {
   state.console.SetWindow(1, 1, 80, 25);
   SetColourPair(state, 7, 0);

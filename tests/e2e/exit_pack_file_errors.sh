@@ -1,17 +1,17 @@
 # A language pack file that cannot be opened, whether it is missing or a
 # directory stands in its place: the work window names the file, the program
-# ends with exit code 1, the terminal is handed back as it was and the
-# message stays readable.
+# ends with exit code 1, the terminal is handed back as it was, the
+# message stays readable and one more line names the file's full path.
 source "$(dirname "$0")/harness.bash"
 
-# The file, how it is spoiled, and the message line.
+# The file, how it is spoiled, the message line and the reason on standard error.
 cases=(
-  "Language.enl|missing|Error opening LANGUAGE.enL"
-  "wait.enw|missing|Error opening WAIT.enW"
-  "topic.ent|directory|Error opening TOPIC.enT"
+  "Language.enl|missing|Error opening LANGUAGE.enL|no such file"
+  "wait.enw|missing|Error opening WAIT.enW|no such file"
+  "topic.ent|directory|Error opening TOPIC.enT|not a regular file"
 )
 for case in "${cases[@]}"; do
-  IFS='|' read -r file how message <<<"$case"
+  IFS='|' read -r file how message reason <<<"$case"
   dir=$(prepare_dir "$E2E_SOURCE_DIR/tests/data/conversation/.")
   rm "$dir/en/$file"
   if [[ $how == directory ]]; then mkdir "$dir/en/$file"; fi
@@ -22,8 +22,8 @@ for case in "${cases[@]}"; do
   send Enter
   expect_eq "$(exit_code)" 1 "exit code, $file $how"
   expect_terminal_restored
-  # The last screen is written out again on the way out, so it may stand a
-  # row higher than it did: the two lines are looked for one below the other.
-  expect_eq "$(screen | grep -A1 -xF -- "$message" | tail -1)" \
-    "Make sure its in the default directory." "message, $file $how"
+  # The screen down to the message stays where it stood, then the line
+  # that names the file in full.
+  expect_shell_screen " Chat Menu" "" "$message" "Make sure its in the default directory." "" \
+    "murlo: $dir/en/$file: $reason; check murlo.lan or see murlo(1)"
 done

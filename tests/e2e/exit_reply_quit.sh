@@ -1,10 +1,11 @@
-# A reply's quit code: the reply is typed up to the code, the whole screen is
-# cleared, the program ends with exit code 1 and hands the terminal back as
-# it was; the log written so far is complete on disk.
+# A reply's quit code: the reply is typed up to the code, the program ends
+# with exit code 1 and hands the terminal back as it was, the shell's screen
+# comes back as it was; the log written so far is complete on disk.
 source "$(dirname "$0")/harness.bash"
 
 dir=$(prepare_dir "$E2E_SOURCE_DIR/tests/data/conversation/.")
 printf '%s\r\n' "bye" "Bye for now, ~F.~~Q" "---" >>"$dir/en/Resource.enN"
+E2E_SHELL_TEXT='$ murlo'
 start_chat "$dir"
 log_on
 
@@ -12,7 +13,7 @@ send_text "bye"
 send Enter
 expect_eq "$(exit_code)" 1 "exit code after the quit code"
 expect_terminal_restored
-[[ -z $(screen | tr -d ' \n') ]] || fail "screen not cleared"
+expect_shell_screen
 
 # The program ended before the loop could close the reply's log line.
 printf '%s\r\n' "---" "User....: Ada Lovelace" "Pimra...: Murlo" "........." "> bye." \

@@ -6,7 +6,11 @@
 # A scenario sources this file and uses:
 #   dir=$(prepare_dir [FILE...])   a fresh data directory with copies of FILEs
 #   sample_dir                     a fresh data directory with the bundled sample
-#   start_murlo DIR [COLS ROWS]    starts the program there (80 x 25 by default)
+#   start_murlo DIR [COLS ROWS]    starts the program there (80 x 25 by default),
+#                                  with E2E_ARGS (an array) as its arguments and
+#                                  E2E_ENV (an array of NAME=VALUE) in its
+#                                  environment; E2E_SHELL_TEXT, when set, is
+#                                  printed in the terminal before the program starts
 #   start_chat DIR                 starts it there and opens a conversation with
 #                                  the selected profile (title, main menu, Enter)
 #   log_on                         in a conversation: Alt+L, the notice dismissed
@@ -15,6 +19,7 @@
 #   wait_for TEXT [SECONDS]        until TEXT is on the screen
 #   wait_gone TEXT [SECONDS]       until it is not
 #   screen / screen_colours        the screen as text / with SGR colour codes
+#   screen_joined                  the screen as text, wrapped lines joined
 #   row N                          screen row N (1-25), trailing blanks removed
 #   style_at COL ROW               "fg=N bg=N" (and " blink"), DOS colour numbers
 #   cursor_at                      "COL ROW" of the terminal cursor, from 1
@@ -23,10 +28,13 @@
 #   murlo_pid                      the program's process id
 #   expect_eq ACTUAL EXPECTED WHAT / expect_screen_has TEXT / fail MESSAGE
 #   expect_terminal_restored       stty -g after the program equals before
+#   expect_shell_screen [TEXT...]  the screen shows E2E_SHELL_TEXT and then the
+#                                  lines TEXT, nothing else (trailing blank rows aside)
 #   stop_murlo                     ends the tmux server (done at exit anyway)
 # Environment: MURLO_BINARY (the program), MURLO_SOURCE_DIR, E2E_TERM (the
 # terminal type inside tmux, tmux-256color by default), E2E_KEEP=1 keeps the
-# work directory for a look after a failure.
+# work directory for a look after a failure. HOME and XDG_DATA_HOME point into
+# the work directory ($E2E_HOME), so no run touches the person's own data.
 
 set -euo pipefail
 
@@ -42,6 +50,11 @@ E2E_SESSION=murlo
 E2E_WORK=$(mktemp -d "${TMPDIR:-/tmp}/murlo-e2e.XXXXXX")
 E2E_SOCKET="murlo-e2e-$$-$RANDOM"
 E2E_RUNS=0
+E2E_HOME=$E2E_WORK/home
+mkdir -p "$E2E_HOME"
+export HOME=$E2E_HOME XDG_DATA_HOME=$E2E_HOME/.local/share
+E2E_ARGS=()
+E2E_ENV=()
 
 [[ -x $MURLO_BINARY ]] || { echo "FAIL: no program at $MURLO_BINARY"; exit 1; }
 
@@ -90,13 +103,15 @@ start_murlo() {
   stop_murlo
   E2E_RUNS=$((E2E_RUNS + 1))
   rm -f "$E2E_WORK/run$E2E_RUNS".*  # a subshell may have counted the same runs
-  local wrapper config
+  local wrapper config command
   wrapper=$(e2e_run_file wrapper)
   config=$(e2e_run_file tmux.conf)
+  command=$(printf '%q ' env "${E2E_ENV[@]}" "$MURLO_BINARY" "${E2E_ARGS[@]}")
   cat >"$wrapper" <<WRAPPER
 cd "$dir" || exit 1
 stty -g > "$(e2e_run_file stty-before)"
-( echo "\$BASHPID" > "$(e2e_run_file pid)"; exec "$MURLO_BINARY" )
+${E2E_SHELL_TEXT:+printf '%s\n' $(printf '%q' "$E2E_SHELL_TEXT")}
+( echo "\$BASHPID" > "$(e2e_run_file pid)"; exec $command )
 code=\$?
 stty -g > "$(e2e_run_file stty-after)"
 echo "\$code" > "$(e2e_run_file exit).tmp"
@@ -150,6 +165,7 @@ send_text() { tmux_ send-keys -t "$E2E_SESSION" -l "$1"; }
 
 screen() { tmux_ capture-pane -p -t "$E2E_SESSION"; }
 screen_colours() { tmux_ capture-pane -p -e -t "$E2E_SESSION"; }
+screen_joined() { tmux_ capture-pane -p -J -t "$E2E_SESSION"; }
 
 row() {
   local text
@@ -189,6 +205,13 @@ expect_terminal_restored() {
   before=$(cat "$(e2e_run_file stty-before)")
   after=$(cat "$(e2e_run_file stty-after)")
   [[ $before == "$after" ]] || fail "terminal modes not restored: $before -> $after"
+}
+
+expect_shell_screen() {
+  local expected shown
+  expected=$(printf '%s\n' ${E2E_SHELL_TEXT:+"$E2E_SHELL_TEXT"} "$@")
+  shown=$(screen_joined | sed -e :a -e '/^\n*$/{$d;N;ba' -e '}')
+  [[ $shown == "$expected" ]] || fail "the shell's screen is not as it was: \"$shown\""
 }
 
 expect_eq() {

@@ -1,25 +1,32 @@
 # A settings file or a user file that cannot be opened: the program clears
 # the screen, names the file, exits with 1, and the message stays readable in
-# the terminal after the exit.
+# the terminal after the exit, followed by one line on standard error with
+# the file's full path and what to do.
 source "$(dirname "$0")/harness.bash"
 
-# No murlo.ini in the current directory.
-start_murlo "$(prepare_dir)"
+# No murlo.ini in the directory given.
+dir=$(prepare_dir)
+E2E_ARGS=("$dir")
+start_murlo "$dir"
 wait_for "Beta version"
 send Enter
 expect_eq "$(exit_code)" 1 "exit code without murlo.ini"
 expect_terminal_restored
-expect_eq "$(row 1)" "Error opening MURLO.INI" "settings error line"
-expect_eq "$(row 2)" "Make sure its in the default directory." "settings hint line"
-[[ -z $(screen | sed 1,2d | tr -d ' \n') ]] || fail "the rest of the screen is not clear"
+expect_shell_screen "Error opening MURLO.INI" "Make sure its in the default directory." "" \
+  "murlo: $dir/murlo.ini: no such file; run murlo in your data directory or see murlo(1)"
 
-# murlo.ini present, murlo.dta missing from the directory it names.
+# murlo.ini present, murlo.dta missing from the directory it names, which
+# is a directory of its own.
 dir=$(sample_dir)
+mkdir "$dir/data"
+mv "$dir/murlo.lan" "$dir/data/"
 rm "$dir/murlo.dta"
+sed -i 's/^\(Murlo directory........: \)\r$/\1data\/\r/' "$dir/murlo.ini"
+E2E_ARGS=()
 start_murlo "$dir"
 wait_for "Beta version"
 send Enter
 expect_eq "$(exit_code)" 1 "exit code without murlo.dta"
 expect_terminal_restored
-expect_eq "$(row 1)" "Error opening MURLO.DTA" "user file error line"
-expect_eq "$(row 2)" "Make sure its in the default directory." "user file hint line"
+expect_shell_screen "Error opening MURLO.DTA" "Make sure its in the default directory." "" \
+  "murlo: $dir/data/murlo.dta: no such file; check the last line of murlo.ini or see murlo(1)"

@@ -27,6 +27,8 @@ expect_code() {
 
 expect_code 0 "$pack" --help
 grep -q '^  murlo-pack check DIR CODE$' "$work/out" || fail "--help lacks the check line"
+expect_code 0 "$pack" --version
+[ "$(cat "$work/out")" = "murlo-pack 1.0b" ] || fail "--version: $(cat "$work/out")"
 expect_code 2 "$pack"
 expect_code 2 "$pack" frobnicate
 expect_code 2 "$pack" check tests/data/packs/good
@@ -68,5 +70,9 @@ cmake --install "$build_dir" --prefix "$work/prefix" >/dev/null
 [ -x "$work/prefix/bin/murlo-pack" ] || fail "murlo-pack not installed"
 [ -f "$work/prefix/share/man/man1/murlo-pack.1" ] || fail "murlo-pack.1 not installed"
 [ -f "$work/prefix/share/man/man1/murlo.1" ] || fail "murlo.1 not installed"
+for page in murlo murlo-pack; do
+  grep -q '^\.TH [A-Z-]* 1 "[0-9]*" "Murlo 1\.0b" ' "$work/prefix/share/man/man1/$page.1" ||
+    fail "$page.1 does not carry the version: $(head -1 "$work/prefix/share/man/man1/$page.1")"
+done
 "$work/prefix/bin/murlo-pack" --help >/dev/null || fail "the installed binary does not run"
 echo "ok"

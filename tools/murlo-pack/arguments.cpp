@@ -47,6 +47,7 @@ OperandRule RuleFor(Command command) {
     case Command::kConvert:
       return {1, true, "convert --to-cp437|--to-utf8 FILE..."};
     case Command::kHelp:
+    case Command::kVersion:
       break;
   }
   return {0, false, "--help"};
@@ -82,6 +83,10 @@ bool ParseArguments(const std::vector<std::string>& arguments, ToolArguments& pa
   const std::string& name = arguments[0];
   if (name == "--help" || name == "-h" || name == "help") {
     parsed.command = Command::kHelp;
+    return true;
+  }
+  if (name == "--version") {
+    parsed.command = Command::kVersion;
     return true;
   }
   if (name == "check") {

@@ -9,7 +9,7 @@
 
 namespace murlo::tools {
 
-enum class Command { kHelp, kCheck, kCheckProgram, kCompare, kAsk, kTest, kConvert };
+enum class Command { kHelp, kVersion, kCheck, kCheckProgram, kCompare, kAsk, kTest, kConvert };
 
 // A wall-clock time given with --clock.
 struct ClockSetting {

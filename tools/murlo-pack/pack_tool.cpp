@@ -10,6 +10,7 @@
 #include "pack_compare.h"
 #include "pack_convert.h"
 #include "program_check.h"
+#include "screen/product.h"
 #include "transcript_replay.h"
 
 namespace murlo::tools {
@@ -18,6 +19,7 @@ const char kHelpText[] =
     "murlo-pack: tools for people who write Murlo language packs\n"
     "\n"
     "usage:\n"
+    "  murlo-pack --help | --version\n"
     "  murlo-pack check DIR CODE\n"
     "      Check the language pack CODE in directory DIR; one line per finding,\n"
     "      file:line: error|warning: message. Exit code 1 when there is an error.\n"
@@ -63,6 +65,9 @@ int RunPackTool(const std::vector<std::string>& arguments, std::istream& in, std
   switch (parsed.command) {
     case Command::kHelp:
       out << kHelpText;
+      return 0;
+    case Command::kVersion:
+      out << "murlo-pack " << kVersion << '\n';
       return 0;
     case Command::kCheck:
       return RunCheck(parsed, out, err);

@@ -6,15 +6,15 @@
 namespace murlo {
 namespace {
 
-TEST(ScreenTextForExit, RowsDownToTheLowerOfLastTextAndCursor) {
+TEST(ScreenTextForExit, RowsDownToTheCursorRow) {
   struct Case {
     const char* what;
     int cursorRow;
     std::string expected;
   } cases[] = {
       {"cursor below the text", 5, "Hello\n\n\xE2\x95\x94\xE2\x96\xBA \xC3\xBC\n\n"},
-      {"cursor above the last text", 2, "Hello\n\n\xE2\x95\x94\xE2\x96\xBA \xC3\xBC\n"},
       {"cursor on the last text", 3, "Hello\n\n\xE2\x95\x94\xE2\x96\xBA \xC3\xBC\n"},
+      {"cursor above stale text", 2, "Hello\n"},
   };
   for (const Case& c : cases) {
     ScreenBuffer screen;
@@ -27,15 +27,16 @@ TEST(ScreenTextForExit, RowsDownToTheLowerOfLastTextAndCursor) {
   }
 }
 
-TEST(ScreenTextForExit, ClearedScreenLeavesNothingAndFullRowsStayWhole) {
+TEST(ScreenTextForExit, ClearedScreenLeavesNothingAndRow25EndsWithoutLineFeed) {
   ScreenBuffer screen;
   EXPECT_EQ(ScreenTextForExit(screen), "");
 
   screen.MoveCursor(1, 25);
   for (int column = 1; column < 80; ++column) screen.WriteChar('x');
+  EXPECT_EQ(ScreenTextForExit(screen), std::string(24, '\n') + std::string(79, 'x'));
+
   screen.WriteChar('y');  // the last cell; the window scrolls
-  std::string text = ScreenTextForExit(screen);
-  EXPECT_EQ(text, std::string(23, '\n') + std::string(79, 'x') + "y\n");
+  EXPECT_EQ(ScreenTextForExit(screen), std::string(23, '\n') + std::string(79, 'x') + "y\n");
 }
 
 }  // namespace
