@@ -24,7 +24,7 @@ TEST(TitleScreen, WritesTheBoxInItsColours) {
     std::string_view text;
     uint8_t attribute;
   } rows[] = {{10, " Murlo", 0x1F},          {11, "", 0x70},
-              {12, kProgramNameLine, 0x70}, {13, kRightsLine, 0x78},
+              {12, " Murlo 1.0b, the text-mode chatter", 0x70}, {13, kRightsLine, 0x78},
               {14, "", 0x78}};
   for (const Row& r : rows) {
     std::string expected(r.text);
