@@ -37,6 +37,29 @@ bool CopyInto(const char* text, char* out, std::size_t outSize) {
   return true;
 }
 
+// Follows `path` through symbolic links to the name of the file they lead to
+// (which need not exist yet); a relative link is taken from the directory of
+// the link. False when a name does not fit or the links go round in a loop.
+bool FollowLinks(const char* path, char* out, std::size_t outSize) {
+  if (!CopyInto(path, out, outSize)) return false;
+  constexpr int kMostLinks = 40;  // as the kernel allows in one path
+  for (int followed = 0; followed < kMostLinks; ++followed) {
+    struct stat info;
+    if (::lstat(out, &info) != 0 || !S_ISLNK(info.st_mode)) return true;
+    char link[1024];
+    const ssize_t length = ::readlink(out, link, sizeof link - 1);
+    if (length <= 0 || static_cast<std::size_t>(length) >= sizeof link - 1) return false;
+    link[length] = '\0';
+    const char* slash = std::strrchr(out, '/');
+    const std::size_t kept = link[0] == '/' || slash == nullptr
+                                 ? 0
+                                 : static_cast<std::size_t>(slash - out) + 1;
+    if (kept + static_cast<std::size_t>(length) + 1 > outSize) return false;
+    std::memcpy(out + kept, link, static_cast<std::size_t>(length) + 1);
+  }
+  return false;
+}
+
 }  // namespace
 
 bool ResolveFileName(const char* path, char* out, std::size_t outSize) {
@@ -334,17 +357,26 @@ bool OutputFile::CreateReplacing(const char* path) {
   if (fd_ >= 0) Abandon();
   failed_ = false;
   used_ = 0;
-  if (!ResolveFileName(path, target_, sizeof target_)) return false;
+  // A link stays a link: the file it leads to is the one replaced, beside itself.
+  char named[sizeof target_];
+  if (!ResolveFileName(path, named, sizeof named)) return false;
+  if (!FollowLinks(named, target_, sizeof target_)) return false;
+  struct stat info;
+  const bool exists = ::stat(target_, &info) == 0;
+  // The rename needs only the directory's permission: a file the person may
+  // not write is not replaced all the same.
+  if (exists && ::faccessat(AT_FDCWD, target_, W_OK, AT_EACCESS) != 0) return false;
   if (std::snprintf(temporary_, sizeof temporary_, "%s.XXXXXX", target_) >=
       static_cast<int>(sizeof temporary_))
     return false;
   int fd = ::mkostemp(temporary_, O_CLOEXEC);
   if (fd < 0) return false;
-  // Keep the mode of the file being replaced; a new file gets the usual one.
-  struct stat info;
-  mode_t mode = 0644;
-  if (::stat(target_, &info) == 0) mode = info.st_mode & 07777;
-  ::fchmod(fd, mode);
+  // The old file's owner, group and mode, as far as this process may give
+  // them (the group alone when the owner is another); a new file gets the
+  // usual mode. The mode comes last, as a change of owner clears set-id bits.
+  if (exists && ::fchown(fd, info.st_uid, info.st_gid) != 0)
+    (void)::fchown(fd, static_cast<uid_t>(-1), info.st_gid);
+  ::fchmod(fd, exists ? info.st_mode & 07777 : 0644);
   fd_ = fd;
   replacing_ = true;
   return true;

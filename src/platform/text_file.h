@@ -16,6 +16,10 @@
 // Files that the program rewrites are replaced atomically: OutputFile writes
 // a temporary file in the same directory, flushes it and renames it over the
 // old one on Close, so a crash or a full disk never leaves a truncated file.
+// A symbolic link is followed: the file it leads to is replaced, in its own
+// directory, and the link stays. A file the process may not write is not
+// replaced; the old file's owner, group and mode are kept where the process
+// may keep them.
 #pragma once
 
 #include <cstddef>
@@ -182,8 +186,9 @@ class OutputFile {
   OutputFile& operator=(const OutputFile&) = delete;
   ~OutputFile();
 
-  // Starts a replacement of `path`: a temporary file in the same directory
-  // that Close renames over it. Returns false when it cannot be created.
+  // Starts a replacement of `path` (or of the file its links lead to): a
+  // temporary file in the same directory that Close renames over it. Returns
+  // false when it cannot be created or the file may not be written.
   bool CreateReplacing(const char* path);
   // Opens `path` for appending, creating it when missing.
   bool OpenAppend(const char* path);

@@ -44,6 +44,14 @@ bool FileExists(const std::string& path);
 // Fails the test fatally when the limit cannot be set.
 void RunWithFileSizeLimit(long bytes, const std::function<void()>& body);
 
+// Runs `body` with the permissions of an ordinary user, so that file modes
+// hold: when the tests run as root (who may write any file), in a child
+// process as user and group nobody, with the current directory opened to
+// everyone first; otherwise in this process. Returns what `body` returns, or
+// -1 when the child could not give up root. `body` must not use gtest's
+// assertions (a child's failures would not be seen).
+int RunUnprivileged(const std::function<int()>& body);
+
 // A fresh, zeroed state with its console on `backend`.
 std::unique_ptr<ChatState> MakeState(MemoryBackend& backend);
 

@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -352,6 +353,88 @@ TEST(OutputFile, ReplacesAtomicallyAndKeepsTheOldFileOnFailure) {
   OutputFile impossible;  // a directory that cannot exist: its parent is a file
   EXPECT_FALSE(impossible.CreateReplacing("plain/murlo.ini"));
   EXPECT_FALSE(impossible.Close());
+}
+
+// Where a link leads, the file replaced, and the link's own name kept.
+TEST(OutputFile, ReplacesTheFileThatLinksLeadToAndKeepsTheLinks) {
+  TempDir dir;
+  ASSERT_EQ(::mkdir("real", 0755), 0);
+  ASSERT_EQ(::mkdir("data", 0755), 0);
+  testing::WriteFile("real/murlo.dta", "old");
+  testing::WriteFile("real/murlo.ini", "old");
+  struct Case {
+    const char* name;    // saved under this name
+    const char* link;    // a link there, to this
+    const char* second;  // and where that is a link too, a link of this name
+    const char* lands;   // the file replaced
+  } cases[] = {
+      {"murlo.dta", "real/murlo.dta", nullptr, "real/murlo.dta"},
+      {"data/murlo.dta", "../real/murlo.dta", nullptr, "real/murlo.dta"},  // from the link's folder
+      {"murlo.ini", "data/ini", "data/ini", "real/murlo.ini"},             // two links
+      {"new.ini", "real/created.ini", nullptr, "real/created.ini"},        // to no file yet
+  };
+  for (const Case& c : cases) {
+    if (c.second) {
+      ASSERT_EQ(::symlink("../real/murlo.ini", c.second), 0);
+      ASSERT_EQ(::symlink(c.second, c.name), 0);
+    } else {
+      ASSERT_EQ(::symlink(c.link, c.name), 0);
+    }
+    OutputFile out;
+    ASSERT_TRUE(out.CreateReplacing(c.name)) << c.name;
+    out.Write(c.name);
+    ASSERT_TRUE(out.Close()) << c.name;
+    EXPECT_EQ(testing::ReadFile(c.lands), c.name);
+    struct stat info;
+    ASSERT_EQ(::lstat(c.name, &info), 0);
+    EXPECT_TRUE(S_ISLNK(info.st_mode)) << c.name << " is no longer a link";
+  }
+  for (const char* folder : {".", "real", "data"}) {
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+      EXPECT_EQ(entry.path().filename().string().find(".XXX"), std::string::npos);
+  }
+}
+
+TEST(OutputFile, AReplacementKeepsTheOwnerTheGroupAndTheMode) {
+  TempDir dir;
+  testing::WriteFile("murlo.dta", "old");
+  ASSERT_EQ(::chmod("murlo.dta", 0640), 0);
+  // Root may give the file away; anyone else keeps their own ids.
+  const bool root = ::geteuid() == 0;
+  const uid_t owner = root ? 1234 : ::geteuid();
+  const gid_t group = root ? 5678 : ::getegid();
+  ASSERT_EQ(::chown("murlo.dta", owner, group), 0);
+  OutputFile out;
+  ASSERT_TRUE(out.CreateReplacing("murlo.dta"));
+  out.Write("new");
+  ASSERT_TRUE(out.Close());
+  struct stat info;
+  ASSERT_EQ(::stat("murlo.dta", &info), 0);
+  EXPECT_EQ(testing::ReadFile("murlo.dta"), "new");
+  EXPECT_EQ(info.st_mode & 07777, 0640u);
+  EXPECT_EQ(info.st_uid, owner);
+  EXPECT_EQ(info.st_gid, group);
+}
+
+TEST(OutputFile, AFileThatMayNotBeWrittenIsNotReplaced) {
+  TempDir dir;
+  struct Case {
+    mode_t mode;
+    bool replaced;
+  } cases[] = {{0444, false}, {0666, true}};
+  for (const Case& c : cases) {
+    testing::WriteFile("murlo.ini", "old");
+    ASSERT_EQ(::chmod("murlo.ini", c.mode), 0);
+    // The directory is writable throughout: only the file's own mode says no.
+    const int saved = testing::RunUnprivileged([] {
+      OutputFile out;
+      if (!out.CreateReplacing("murlo.ini")) return 0;
+      out.Write("new");
+      return out.Close() ? 1 : 0;
+    });
+    EXPECT_EQ(saved, c.replaced ? 1 : 0) << std::oct << c.mode;
+    EXPECT_EQ(testing::ReadFile("murlo.ini"), c.replaced ? "new" : "old") << std::oct << c.mode;
+  }
 }
 
 TEST(OutputFile, AppendsAndCreatesWhenMissing) {
