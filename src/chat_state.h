@@ -67,6 +67,7 @@ constexpr int kReplyRows = 101;       // ResponseBuffer rows 0-100
 constexpr int kReplyCells = 79;       // a reply line of 78 characters and its NUL
 constexpr int kInputCells = 81;       // 79 typed, one end mark, and the NUL
 constexpr int kLanguageSlots = 20;    // LanguageList entries numbered 1-20
+constexpr int kLogLineCells = 4096;   // a log line; a typed reply's is below 2 000
 
 struct ColourScheme {
   uint8_t topMenuFore;
@@ -169,6 +170,14 @@ struct FileFailure {
   char path[kPathCells];  // as the program opened it (relative to the current directory)
 };
 
+// The log line being put together: MURLO.LOG gets each line in one piece at
+// its line end, so that it is never cut, nor mixed with another program's.
+struct LogBuffer {
+  char bytes[kLogLineCells];
+  int16_t length;
+  bool failed;  // a write failed and switched the log off; not reported yet
+};
+
 // NavCode values.
 enum : uint8_t {
   kNavNone = 0,
@@ -209,6 +218,7 @@ struct ChatState {
   bool barMode;
   bool idleReply;
   bool logOn;
+  LogBuffer logBuffer;
   char patternLine[80];   // scratch: the pattern line of the block being tested
   int64_t idleDeadline;   // elapsed-clock milliseconds at which an idle remark is due
 

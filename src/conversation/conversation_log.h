@@ -1,5 +1,5 @@
 // The conversation log MURLO.LOG in the program directory: appended to only,
-// one open-write-close per call, so the file is complete after every call.
+// a whole line at a time, so the file holds whole lines after every call.
 #pragma once
 
 #include <string_view>
@@ -15,5 +15,13 @@ void StartLog(ChatState& state);
 void LogText(ChatState& state, std::string_view text);
 void LogLine(ChatState& state, std::string_view text);
 void LogNumber(ChatState& state, long number);
+
+// When a write of the log has failed since the last report (which switched
+// the log off): reports it on one line at the cursor and waits for a key.
+void ReportLogFailure(ChatState& state);
+
+// The program ends: a line the log has begun (a reply cut short by the quit
+// code or the break key) is written with a line end.
+void FinishLog(ChatState& state);
 
 }  // namespace murlo

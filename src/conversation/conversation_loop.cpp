@@ -81,6 +81,8 @@ void AnswerLine(ChatState& state) {
     TypeFallbackReply(state);
   }
   LogLine(state, "");
+  // Below the reply, before the person's next line begins.
+  ReportLogFailure(state);
 }
 
 void RunConversation(ChatState& state) {

@@ -81,6 +81,7 @@ void TypeFallbackReply(ChatState& state) {
   SetColourPair(state, colours.textFore, colours.background);
   if (idle) {
     LogLine(state, "");
+    ReportLogFailure(state);
     state.console.WriteChar(' ');
   }
 }

@@ -78,7 +78,8 @@ void ShowInformationScreen(ChatState& state) {
   RestoreTextColours(state);
 }
 
-// Alt+L: switches the log; switching it on appends a header block.
+// Alt+L: switches the log; switching it on appends a header block, or says
+// on the notice's line that the log cannot be written.
 void SwitchLog(ChatState& state) {
   Console& console = state.console;
   const ColourScheme& colours = state.settings.colours;
@@ -91,6 +92,10 @@ void SwitchLog(ChatState& state) {
     state.logOn = true;
     StartLog(state);
     console.WriteLineEnd();
+    if (!state.logOn) {  // the header could not be written
+      ReportLogFailure(state);
+      return;
+    }
     SetColourPair(state, colours.highlightFore, colours.highlightBack);
     console.Write(" Log File: ON,  Press a key...");
   }

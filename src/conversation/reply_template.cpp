@@ -232,6 +232,7 @@ bool ReplyTyper::ControlCode(int& p) {
   ++p;
   switch (UpperCase(At(p))) {
     case 'Q':
+      FinishLog(state_);  // the log keeps the reply as a whole line
       LeaveProgram(state_);
     case 'M':
       state_.navCode = kNavMainMenu;

@@ -20,10 +20,13 @@
 #include <cstring>
 
 #include "platform/console.h"
+#include "platform/file_lock.h"
 
 namespace murlo {
 
 namespace {
+
+constexpr int kAppendLockWaitMs = 1000;
 
 bool Exists(const char* path) {
   struct stat info;
@@ -397,6 +400,10 @@ bool OutputFile::OpenAppend(const char* path) {
     ::close(fd);
     return false;
   }
+  // Held until Close, so that a failed append can be taken back without
+  // cutting what another program appended meanwhile.
+  LockDescriptor(fd, kAppendLockWaitMs);
+  appended_ = 0;
   fd_ = fd;
   return true;
 }
@@ -406,14 +413,24 @@ bool OutputFile::FlushBuffer() {
   while (done < used_ && !failed_) {
     ssize_t count = ::write(fd_, buffer_ + done, used_ - done);
     if (count < 0 && errno == EINTR) continue;
-    if (count <= 0) {
-      failed_ = true;
-      break;
+    if (count > 0) {
+      done += static_cast<std::size_t>(count);
+      if (!replacing_) appended_ += static_cast<std::size_t>(count);
     }
-    done += static_cast<std::size_t>(count);
+    // An append is one write or none: the rest of a short one would come
+    // after whatever another program appends in between.
+    if (count <= 0 || (!replacing_ && done < used_)) failed_ = true;
   }
   used_ = 0;
   return !failed_;
+}
+
+void OutputFile::TakeBackAppended() {
+  const off_t end = ::lseek(fd_, 0, SEEK_CUR);  // just past this file's own bytes
+  struct stat info;
+  if (appended_ == 0 || end < 0 || ::fstat(fd_, &info) != 0 || info.st_size != end) return;
+  (void)::ftruncate(fd_, end - static_cast<off_t>(appended_));
+  appended_ = 0;
 }
 
 void OutputFile::Write(std::string_view text) {
@@ -440,6 +457,7 @@ void OutputFile::WriteNumber(long long number) {
 bool OutputFile::Close() {
   if (fd_ < 0) return false;
   bool ok = FlushBuffer();
+  if (!replacing_ && !ok) TakeBackAppended();
   if (replacing_ && ok && ::fsync(fd_) != 0) ok = false;
   if (::close(fd_) != 0) ok = false;
   fd_ = -1;

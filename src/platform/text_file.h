@@ -178,9 +178,14 @@ class TextFile {
 
 // A file being written: either replacing a file atomically (CreateReplacing)
 // or appended to (OpenAppend). Writes are buffered; the first failure sticks
-// and Close reports it.
+// and Close reports it. What is appended between OpenAppend and Close goes
+// out in one write when it fits the buffer (kBufferSize bytes), under the
+// file's lock, so it never mixes with what other programs append; a write
+// that fails or falls short is taken back, and the file ends as before.
 class OutputFile {
  public:
+  static constexpr std::size_t kBufferSize = 4096;
+
   OutputFile() = default;
   OutputFile(const OutputFile&) = delete;
   OutputFile& operator=(const OutputFile&) = delete;
@@ -190,7 +195,7 @@ class OutputFile {
   // temporary file in the same directory that Close renames over it. Returns
   // false when it cannot be created or the file may not be written.
   bool CreateReplacing(const char* path);
-  // Opens `path` for appending, creating it when missing.
+  // Opens `path` for appending, creating it when missing (links are followed).
   bool OpenAppend(const char* path);
 
   void Write(std::string_view text);
@@ -207,12 +212,15 @@ class OutputFile {
 
  private:
   bool FlushBuffer();
+  // After a failed append: cuts off the bytes appended so far, unless
+  // something else has been appended after them.
+  void TakeBackAppended();
 
-  static constexpr std::size_t kBufferSize = 4096;
   int fd_ = -1;
   bool failed_ = false;
   bool replacing_ = false;
   std::size_t used_ = 0;
+  std::size_t appended_ = 0;  // bytes this append has written
   char target_[1024] = {};
   char temporary_[1100] = {};
   char buffer_[kBufferSize];

@@ -4,6 +4,7 @@
 #include "program/program_cycle.h"
 
 #include "chat_state.h"
+#include "conversation/conversation_log.h"
 #include "conversation/conversation_loop.h"
 #include "language/language_pack.h"
 #include "menus/main_menu.h"
@@ -23,12 +24,17 @@ void RunProgram(ChatState& state) {
     state.console.ClearWindow();
     EndProgram(state, 1);
   }
-  for (;;) {
-    LoadSettings(state);
-    RunMainMenu(state);
-    LoadLanguagePack(state);
-    RunConversation(state);
-    state.chatMode = false;
+  try {
+    for (;;) {
+      LoadSettings(state);
+      RunMainMenu(state);
+      LoadLanguagePack(state);
+      RunConversation(state);
+      state.chatMode = false;
+    }
+  } catch (const ProgramExit&) {
+    FinishLog(state);  // a reply cut short by the quit code or the break key
+    throw;
   }
 }
 

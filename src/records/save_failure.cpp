@@ -1,18 +1,13 @@
-// Waiting for a key matters: the menus redraw their screen right after a
-// save, which would otherwise wipe the report before anyone could read it.
+// A save that failed leaves the data in memory and the program going on, but
+// the person must see that the file was not written.
 #include "records/save_failure.h"
 
-#include "chat_state.h"
+#include "screen/one_line_report.h"
 
 namespace murlo {
 
 void ReportSaveFailure(ChatState& state, std::string_view fileName) {
-  Console& console = state.console;
-  console.Write("Could not save ");
-  console.Write(fileName);
-  console.Write(". Press a key...");
-  if (console.ReadKey() == 0) console.ReadKey();
-  console.WriteLineEnd();
+  ReportOnOneLine(state, {"Could not save ", fileName, ". Press a key..."});
 }
 
 }  // namespace murlo

@@ -1,6 +1,7 @@
 // The conversation log: the header block, the exact bytes of an exchange
-// typed with the log on, nothing written with the log off, and a log that
-// cannot be written never stopping the conversation.
+// typed with the log on, nothing written with the log off, whole lines only,
+// and a log that cannot be written switched off, reported once and never
+// stopping the conversation.
 #include "conversation/conversation_log.h"
 
 #include <gtest/gtest.h>
@@ -80,7 +81,7 @@ TEST(ConversationLog, AppendsOnlyWhileOnAndCutsTextAt255) {
   EXPECT_EQ(testing::ReadFile(fixture.logPath), std::string(255, 'a') + "-12\r\nend\r\n");
 }
 
-TEST(ConversationLog, ALogThatCannotBeWrittenIsPassedOverSilently) {
+TEST(ConversationLog, ALogThatCannotBeWrittenIsSwitchedOffAndTheConversationGoesOn) {
   for (bool missingDirectory : {true, false}) {
     LogFixture fixture;
     ChatState& state = *fixture.state;
@@ -95,7 +96,53 @@ TEST(ConversationLog, ALogThatCannotBeWrittenIsPassedOverSilently) {
     LogLine(state, "");
     EXPECT_EQ(testing::ScreenRow(state, 3), " Still here.");
     EXPECT_FALSE(testing::FileExists(fixture.dir.path() + "gone"));
+    EXPECT_FALSE(state.logOn);
+    EXPECT_TRUE(state.logBuffer.failed);  // for the conversation to report
   }
+}
+
+TEST(ConversationLog, TextWaitsForItsLineEndAndGoesOutAsOneLine) {
+  LogFixture fixture;
+  ChatState& state = *fixture.state;
+  testing::WriteFile(fixture.logPath, "earlier\r\n");
+  state.logOn = true;
+  LogText(state, "> ");
+  LogText(state, "hi.");
+  EXPECT_EQ(testing::ReadFile(fixture.logPath), "earlier\r\n");  // nothing of a half line
+  LogLine(state, "");
+  LogText(state, "  I am ");
+  LogNumber(state, 7);  // a number ends its line too
+  EXPECT_EQ(testing::ReadFile(fixture.logPath), "earlier\r\n> hi.\r\n  I am 7\r\n");
+  LogText(state, "  Bye");
+  FinishLog(state);  // the program ends in the middle of a line
+  FinishLog(state);
+  EXPECT_EQ(testing::ReadFile(fixture.logPath), "earlier\r\n> hi.\r\n  I am 7\r\n  Bye\r\n");
+}
+
+// A disk that fills up in the middle of a line: nothing of that line stays,
+// the log is switched off, and the failure is reported once.
+TEST(ConversationLog, AFailedWriteLeavesNoHalfLineAndIsReportedOnce) {
+  LogFixture fixture;
+  ChatState& state = *fixture.state;
+  testing::WriteFile(fixture.logPath, "earlier\r\n");
+  state.logOn = true;
+  testing::RunWithFileSizeLimit(20, [&] {
+    LogLine(state, "fits");  // 6 bytes: 15 in all
+    LogText(state, "  a reply that does not fit");
+    LogLine(state, "");
+    LogLine(state, "after");  // the log is off now
+  });
+  EXPECT_EQ(testing::ReadFile(fixture.logPath), "earlier\r\nfits\r\n");
+  EXPECT_FALSE(state.logOn);
+
+  fixture.backend.Key('x');
+  fixture.backend.Key('y');
+  state.console.MoveCursor(1, 5);
+  ReportLogFailure(state);
+  ReportLogFailure(state);  // reported once only
+  EXPECT_EQ(testing::ScreenRow(state, 7), "Could not write MURLO.LOG; the log is off. Press a key...");
+  EXPECT_EQ(state.console.screen().ScreenCursorRow(), 8);
+  EXPECT_EQ(state.console.ReadKey(), 'y');  // one key was waited for
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 
+#include "conversation/conversation_log.h"
 #include "support/test_support.h"
 
 namespace murlo {
@@ -126,7 +127,8 @@ TEST(TypeReply, RowsTypeTheirTextAndCodes) {
     std::string shown = " " + c.screen;
     while (shown.back() == ' ') shown.pop_back();  // as ScreenRow gives it
     EXPECT_EQ(testing::ScreenRow(state, 3), shown);
-    EXPECT_EQ(fixture.Log(), "> hi.\r\n  " + c.log);
+    LogLine(state, "");  // the line end that the conversation loop writes
+    EXPECT_EQ(fixture.Log(), "> hi.\r\n  " + c.log + "\r\n");
     EXPECT_EQ(TextView(state.captureSlots.barText), c.barText);
     EXPECT_EQ(state.barMode, !c.barText.empty());
     EXPECT_EQ(state.navCode, c.navCode);
@@ -200,7 +202,7 @@ TEST(TypeReply, QuitCodeClearsTheScreenAndEndsWithOne) {
     EXPECT_EQ(testing::ScreenRow(state, row), "");
     EXPECT_EQ(state.console.screen().At(40, row).attribute, 0x07);
   }
-  EXPECT_EQ(fixture.Log(), "> hi.\r\n  Bye for now.");  // complete on disk
+  EXPECT_EQ(fixture.Log(), "> hi.\r\n  Bye for now.\r\n");  // a whole line on disk
 }
 
 TEST(TypeReply, PicksEveryCandidateButNoOtherRow) {
