@@ -1,15 +1,21 @@
 // The readers of murlo-pack on hostile bytes: transcripts, the splitting of
-// pack files into the program's lines, and the conversions between CP437 and
-// UTF-8, which must give back what they were given.
+// pack files into the program's lines, the conversions between CP437 and
+// UTF-8, which must give back what they were given, the word lists, the
+// allow-list, and the keywords of a pattern with the words they fire inside.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "allow_list.h"
 #include "file_lines.h"
+#include "findings.h"
+#include "keyword_traps.h"
 #include "pack_convert.h"
 #include "transcript.h"
+#include "word_list.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace murlo::tools;
@@ -39,5 +45,31 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!ConvertToUtf8(back, again, problems) || again != utf8) std::abort();
   }
   ConvertToCp437(bytes, back, problems);
+
+  // A word list of the bytes, their words as the pack's, and the keywords of
+  // the first line as a pattern tried against them.
+  WordList words;
+  words.Read(bytes, *RulesFor((size > 1 && (data[1] & 1)) ? "de" : "en"));
+  PackVocabulary vocabulary;
+  vocabulary.Add(bytes);
+  TrapFinder finder(words, vocabulary);
+  const std::string pattern = bytes.substr(0, bytes.find('\n')).substr(0, 79);
+  for (const std::string& run : PatternRuns(pattern)) {
+    const std::optional<Keyword> keyword = KeywordOf(run);
+    if (!keyword) continue;
+    if (keyword->word.empty() || keyword->lead + keyword->word + keyword->tail != run) std::abort();
+    for (KeywordMatcher matcher : {KeywordMatcher::kTopicRow, KeywordMatcher::kReplyPattern}) {
+      const KeywordTrap trap = finder.Find(*keyword, matcher, '.');
+      for (const std::string& word : trap.words) {
+        if (!words.Holds(word)) std::abort();
+      }
+    }
+  }
+
+  Findings findings;
+  AllowList allowList;
+  allowList.Read("pack/", bytes, findings);
+  allowList.Allows(Finding{"pack/topic.ent", 1, Severity::kWarning, "", "_hi"});
+  allowList.ReportUnused(findings);
   return 0;
 }

@@ -108,4 +108,18 @@ FileLines ReadFileLines(const std::string& path) {
   return file;
 }
 
+std::vector<std::string_view> TextLines(std::string_view bytes) {
+  std::vector<std::string_view> lines;
+  std::size_t start = 0;
+  while (start < bytes.size()) {
+    std::size_t stop = bytes.find('\n', start);
+    if (stop == std::string_view::npos) stop = bytes.size();
+    std::string_view line = bytes.substr(start, stop - start);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    lines.push_back(line);
+    start = stop + 1;
+  }
+  return lines;
+}
+
 }  // namespace murlo::tools

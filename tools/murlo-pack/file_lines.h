@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/text_file.h"
@@ -53,6 +54,11 @@ struct FileLines {
 FileLines ReadFileLines(const std::string& path);
 // The same for bytes in memory (for tests).
 FileLines SplitFileLines(const std::string& bytes);
+
+// The lines of a text file that is no pack file (a word list, the
+// allow-list): each ends at an LF, with a CR before it dropped; the last may
+// lack its line end.
+std::vector<std::string_view> TextLines(std::string_view bytes);
 
 // Appends the bytes of the file at `path` (the name as given) to `bytes`;
 // false when it does not open or holds more than kMaxFileBytes.

@@ -8,11 +8,18 @@
 namespace murlo::tools {
 
 void Findings::Error(const std::string& file, int line, std::string message) {
-  findings_.push_back(Finding{file, line < 1 ? 1 : line, Severity::kError, std::move(message)});
+  findings_.push_back(Finding{file, line < 1 ? 1 : line, Severity::kError, std::move(message), {}});
 }
 
 void Findings::Warning(const std::string& file, int line, std::string message) {
-  findings_.push_back(Finding{file, line < 1 ? 1 : line, Severity::kWarning, std::move(message)});
+  findings_.push_back(
+      Finding{file, line < 1 ? 1 : line, Severity::kWarning, std::move(message), {}});
+}
+
+void Findings::KeywordWarning(const std::string& file, int line, std::string message,
+                              std::string keyword) {
+  findings_.push_back(Finding{file, line < 1 ? 1 : line, Severity::kWarning, std::move(message),
+                              std::move(keyword)});
 }
 
 bool Findings::HasError() const {

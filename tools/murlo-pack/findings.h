@@ -16,12 +16,16 @@ struct Finding {
   int line;  // from 1; 1 also for what concerns a whole file
   Severity severity;
   std::string message;
+  std::string keyword;  // a keyword finding's keyword (CP437), for the allow-list; else empty
 };
 
 class Findings {
  public:
   void Error(const std::string& file, int line, std::string message);
   void Warning(const std::string& file, int line, std::string message);
+  // A warning about a keyword of the pack, which the allow-list can name.
+  void KeywordWarning(const std::string& file, int line, std::string message, std::string keyword);
+  void Add(Finding finding) { findings_.push_back(std::move(finding)); }
 
   const std::vector<Finding>& all() const { return findings_; }
   bool HasError() const;

@@ -6,27 +6,34 @@
 // that it reads every block to the end) gives where each block starts. The
 // lines of FileLines then say where each thing stands and how long it is.
 // Every reply line is typed once by TypeReply on a screen nobody sees, which
-// reports its unknown codes and leaves the bar text it records.
+// reports its unknown codes and leaves the bar text it records. The traps are
+// tested with the engine's matchers too: keywords on lines of a single word
+// (keyword_traps.h), continuation blocks on a few lines that share nothing.
 #include "pack_check.h"
 
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <ostream>
 
+#include "allow_list.h"
 #include "chat_state.h"
 #include "conversation/reply_block_reader.h"
 #include "conversation/reply_matching.h"
 #include "conversation/reply_template.h"
 #include "conversation/topic_detection.h"
 #include "file_lines.h"
+#include "keyword_traps.h"
 #include "language/language_pack.h"
 #include "pack_location.h"
 #include "text_encoding.h"
 #include "trace_recorder.h"
+#include "word_list.h"
 
 namespace murlo::tools {
 
@@ -36,18 +43,22 @@ constexpr std::size_t kPatternLength = kPatternCells;                      // 79
 constexpr std::size_t kReplyLength = kReplyCells - 1;                      // 78
 constexpr std::size_t kNameLength = kNameCells - 1;                        // 24
 constexpr std::size_t kFileNameLength = sizeof(TopicEntry::fileName) - 1;  // 8
+constexpr std::size_t kShownTrapWords = 3;
 
 constexpr const char* kDayNames[] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
                                      "Thursday", "Friday", "Saturday"};
+// Lines that share no word and hardly a letter: a continuation pattern that
+// matches all of them (in the file's own end mark) accepts every line.
+constexpr const char* kUnrelatedLines[] = {"x", "no", "42", "what a strange thing to say",
+                                           "let us talk about the weather"};
+
+// The characters a topic row compares literally although a reply pattern gives
+// them a meaning.
+constexpr char kPatternCharacters[] = "^@#*\\";
+
 constexpr const char* kMonthNames[] = {"January",   "February", "March",    "April",
                                        "May",       "June",     "July",     "August",
                                        "September", "October",  "November", "December"};
-
-std::string Folded(std::string_view text) {
-  std::string folded(text);
-  for (char& c : folded) c = UpperCase(c);
-  return folded;
-}
 
 // A line that an author may have meant as an end line but that is not one:
 // only exactly "---" ends a block or a list.
@@ -78,20 +89,38 @@ struct BarCode {
   std::string file;
   int line;
   std::string barText;
+  std::string question;  // the reply line up to its bar code
 };
 
 struct ContinuationBlock {
   std::string file;
   int line;
   std::string pattern;  // as the block reader keeps it (79 characters at most)
+  char endMark;         // of the lines its file answers
   bool reached = false;
   bool answersLines = false;
+  std::vector<std::size_t> barCodes;  // that lead to it
 };
+
+// A keyword of a block's pattern, where it stands.
+struct PatternSite {
+  std::string file;
+  int line;
+  std::string pattern;
+  char endMark;
+};
+
+// The end mark of the lines a reply file answers: "?" for the Q files.
+char EndMarkOf(const std::string& name) {
+  return !name.empty() && UpperCase(name.back()) == 'Q' ? '?' : '.';
+}
 
 class PackChecker {
  public:
-  PackChecker(const std::string& directory, const std::string& code, Findings& findings)
+  PackChecker(const std::string& directory, const std::string& code, const WordList* words,
+              Findings& findings)
       : code_(code),
+        words_(words),
         findings_(findings),
         state_(std::make_unique<ChatState>()),
         recorder_(state_.get(), nullptr) {
@@ -104,6 +133,7 @@ class PackChecker {
   }
 
   void Run();
+  int freeTopicRows() const { return freeTopicRows_; }
 
  private:
   std::string FileName(const char* baseName, char letter);
@@ -117,14 +147,25 @@ class PackChecker {
   void CheckReplyFile(const std::string& name);
   void CheckReplyRow(const std::string& name, int line, std::string_view row);
   void CheckBarCodes();
+  bool AcceptsEveryLine(const ContinuationBlock& block, const std::string& barText);
+  void CheckKeywords();
+  void CheckKeyword(TrapFinder& finder, const Keyword& keyword, KeywordMatcher matcher,
+                    const std::string& file, int line, char endMark,
+                    const std::function<bool(const std::string&)>& caughtEarlier);
 
   std::string code_;
+  const WordList* words_;
   Findings& findings_;
   std::unique_ptr<ChatState> state_;
   TraceRecorder recorder_;
   std::vector<std::string> replyFiles_;  // existing reply files to check, each once
   std::vector<BarCode> barCodes_;
   std::vector<ContinuationBlock> continuations_;
+  PackVocabulary vocabulary_;
+  std::vector<PatternSite> patternSites_;
+  std::vector<int> topicRowLines_;  // the line of each topic row the keyword check tries
+  std::map<std::string, KeywordTrap> trapsOfRuns_;
+  int freeTopicRows_ = -1;
 };
 
 std::string PackChecker::FileName(const char* baseName, char letter) {
@@ -163,6 +204,7 @@ void PackChecker::Run() {
   }
   for (const std::string& name : replyFiles_) CheckReplyFile(name);
   CheckBarCodes();
+  if (words_ != nullptr) CheckKeywords();
 }
 
 void PackChecker::CheckLanguageFile() {
@@ -238,12 +280,16 @@ void PackChecker::CheckTopicTable() {
   state.dataFile.Close();
 
   const std::vector<FileLine>& lines = file.lines;
+  for (const FileLine& line : lines) vocabulary_.Add(line.text);
   auto numberOf = [&](std::size_t index) {
     if (lines.empty()) return 1;
     return index < lines.size() ? lines[index].number : lines.back().number;
   };
   const int rowsRead = lastTopic + 2;
   const bool markerSeen = TextView(pack.topics[rowsRead - 1].pattern) == "---";
+  // The marker takes a row of its own (without one, the last row read is lost).
+  freeTopicRows_ = rowsRead < kTopicRows ? kTopicRows - rowsRead : 0;
+  topicRowLines_.assign(static_cast<std::size_t>(lastTopic + 1), 0);
   const std::size_t markerIndex = static_cast<std::size_t>(rowsRead - 1) * 2;
   if (!markerSeen) {
     if (rowsRead >= kTopicRows) {
@@ -283,6 +329,22 @@ void PackChecker::CheckTopicTable() {
       findings_.Error(name, patternLine,
                       "topic pattern of " + Characters(patternText.size()) +
                           ": the program keeps " + std::to_string(kPatternLength));
+    }
+    topicRowLines_[static_cast<std::size_t>(t)] = patternLine;
+    const std::size_t literal = pattern.find_first_of(kPatternCharacters);
+    if (literal != std::string::npos) {
+      std::string held;
+      for (char c : pattern) {
+        if (std::string_view(kPatternCharacters).find(c) != std::string_view::npos &&
+            held.find(c) == std::string::npos)
+          held += c;
+      }
+      findings_.Warning(name, patternLine,
+                        "the topic row " + Quote(pattern) + " holds " + Quote(held) +
+                            ", which topic rows compare literally: it fires only on a line that "
+                            "holds them as typed (a row has no alternatives, captures or "
+                            "follow-ups: write one row for each keyword)");
+      topicRowLines_[static_cast<std::size_t>(t)] = 0;
     }
     if (pattern.empty()) {
       findings_.Warning(name, patternLine, "empty topic pattern: it never matches");
@@ -369,6 +431,7 @@ void PackChecker::CheckCountedFile(const char* baseName, char letter, const char
   state.dataFile.Close();
 
   const std::vector<FileLine>& lines = file.lines;
+  for (const FileLine& line : lines) vocabulary_.Add(line.text);
   std::size_t marker = lines.size();
   for (std::size_t i = 0; i < lines.size(); ++i) {
     if (lines[i].text == "---") {
@@ -416,6 +479,7 @@ void PackChecker::CheckReplyFile(const std::string& name) {
     findings_.Warning(name, 1, "empty: no block answers from it");
     return;
   }
+  for (const FileLine& line : lines) vocabulary_.Add(line.text);
 
   const std::vector<std::uint64_t> offsets = ReplyBlockOffsets(name);
 
@@ -463,8 +527,11 @@ void PackChecker::CheckReplyFile(const std::string& name) {
                       "never reached: the block at line " + std::to_string(seen->second) +
                           " has the same pattern and is tested first");
     }
-    if (pattern[0] == '\\')
-      continuations_.push_back(ContinuationBlock{name, patternLine.number, pattern});
+    if (pattern[0] == '\\') {
+      continuations_.push_back(
+          ContinuationBlock{name, patternLine.number, pattern, EndMarkOf(name), false, false, {}});
+    }
+    patternSites_.push_back(PatternSite{name, patternLine.number, pattern, EndMarkOf(name)});
     if (!hasEndLine && b + 1 == offsets.size() && stop - start >= 2) {
       findings_.Warning(name, lines[stop - 1].number, "the last block has no end line \"---\"");
     }
@@ -543,14 +610,17 @@ void PackChecker::CheckReplyRow(const std::string& name, int line, std::string_v
     }
     findings_.Error(name, line, message + column);
   }
-  if (state.barMode)
-    barCodes_.push_back(BarCode{name, line, std::string(TextView(state.captureSlots.barText))});
+  if (state.barMode) {
+    barCodes_.push_back(BarCode{name, line, std::string(TextView(state.captureSlots.barText)),
+                                std::string(row.substr(0, row.find('|')))});
+  }
   state.barMode = false;
 }
 
 void PackChecker::CheckBarCodes() {
   ChatState& state = *state_;
-  for (const BarCode& bar : barCodes_) {
+  for (std::size_t b = 0; b < barCodes_.size(); ++b) {
+    const BarCode& bar = barCodes_[b];
     if (bar.barText == "||") {
       findings_.Warning(bar.file, bar.line,
                         "bar code at the end of the line: its bar text is empty, and no "
@@ -566,6 +636,7 @@ void PackChecker::CheckBarCodes() {
       if (start < 0) continue;
       answered = true;
       block.reached = true;
+      block.barCodes.push_back(b);
       if (static_cast<std::size_t>(start) < block.pattern.size()) block.answersLines = true;
     }
     if (!answered) {
@@ -582,8 +653,107 @@ void PackChecker::CheckBarCodes() {
     } else if (!block.answersLines) {
       findings_.Warning(block.file, block.line,
                         "nothing after the separator: this continuation block answers no line");
+    } else if (AcceptsEveryLine(block, barCodes_[block.barCodes.front()].barText)) {
+      const BarCode& first = barCodes_[block.barCodes.front()];
+      const std::size_t others = block.barCodes.size() - 1;
+      findings_.Warning(
+          block.file, block.line,
+          "this continuation block accepts every line: whatever the person says after the "
+          "question at " +
+              ShownPath(first.file) + ":" + std::to_string(first.line) + " (" +
+              Quote(first.question) + ")" +
+              (others == 0
+                   ? std::string()
+                   : " and " + std::to_string(others) + (others == 1 ? " other" : " others")) +
+              " is answered here, a new subject too; match the answers the question expects "
+              "and let other lines fall through");
     }
   }
+}
+
+bool PackChecker::AcceptsEveryLine(const ContinuationBlock& block, const std::string& barText) {
+  ChatState& state = *state_;
+  for (const char* text : kUnrelatedLines) {
+    ClearText(state.patternLine);
+    AssignText(state.patternLine, block.pattern);
+    AssignText(state.captureSlots.barText, barText);
+    const int start = ContinuationStart(state);
+    if (start < 0) return false;
+    ClearText(state.inputLine.cells);
+    AssignText(state.inputLine.cells, std::string(text) + block.endMark);
+    if (!MatchReplyPattern(state, start)) return false;
+  }
+  return true;
+}
+
+void PackChecker::CheckKeywords() {
+  TrapFinder finder(*words_, vocabulary_);
+  const LanguagePack& pack = state_->languagePack;
+  const std::string topicFile = FileName("topic", 't');
+  for (std::size_t t = 0; t < topicRowLines_.size(); ++t) {
+    if (topicRowLines_[t] == 0) continue;
+    const std::optional<Keyword> keyword = KeywordOf(TextView(pack.topics[t].pattern));
+    if (!keyword) continue;
+    // A line that an earlier row takes never reaches this one.
+    auto caughtEarlier = [&](const std::string& line) {
+      for (std::size_t u = 0; u < t; ++u) {
+        if (TopicPatternMatches(pack.topics[u].pattern, line.c_str())) return true;
+      }
+      return false;
+    };
+    CheckKeyword(finder, *keyword, KeywordMatcher::kTopicRow, topicFile, topicRowLines_[t], '.',
+                 caughtEarlier);
+  }
+  for (const PatternSite& site : patternSites_) {
+    for (const std::string& run : PatternRuns(site.pattern)) {
+      const std::optional<Keyword> keyword = KeywordOf(run);
+      if (keyword) {
+        CheckKeyword(finder, *keyword, KeywordMatcher::kReplyPattern, site.file, site.line,
+                     site.endMark, {});
+      }
+    }
+  }
+}
+
+void PackChecker::CheckKeyword(TrapFinder& finder, const Keyword& keyword, KeywordMatcher matcher,
+                               const std::string& file, int line, char endMark,
+                               const std::function<bool(const std::string&)>& caughtEarlier) {
+  // A block's runs repeat across a file (the same yes and no in every
+  // follow-up): each is tried once.
+  const std::string key = std::string(1, endMark) + Folded(keyword.run);
+  const KeywordTrap* trap = nullptr;
+  KeywordTrap topicTrap;
+  if (matcher == KeywordMatcher::kTopicRow) {
+    topicTrap = finder.Find(keyword, matcher, endMark, caughtEarlier);
+    trap = &topicTrap;
+  } else {
+    auto found = trapsOfRuns_.find(key);
+    if (found == trapsOfRuns_.end())
+      found = trapsOfRuns_.emplace(key, finder.Find(keyword, matcher, endMark)).first;
+    trap = &found->second;
+  }
+  if (trap->words.empty()) return;
+  std::string examples;
+  const std::size_t shown =
+      trap->words.size() < kShownTrapWords ? trap->words.size() : kShownTrapWords;
+  for (std::size_t i = 0; i < shown; ++i) {
+    if (i > 0) examples += ", ";
+    examples += Quote(words_->Spelling(trap->words[i]));
+  }
+  const std::size_t more = trap->words.size() - shown;
+  if (more > 0) examples += " and " + std::to_string(more) + " more of the pack's words";
+  const std::string bounded = BoundedForm(keyword, *trap);
+  std::string hint;
+  if (trap->firesAfterLetters) hint = "after a blank, so never as the line's first word";
+  if (trap->firesBeforeLetters && endMark == '?') {
+    hint += std::string(hint.empty() ? "" : "; ") + "and " + Quote(keyword.word + "?") +
+            " for a question's last word";
+  }
+  findings_.KeywordWarning(
+      file, line,
+      "the keyword " + Quote(keyword.run) + " fires inside other words a person types: " +
+          examples + "; bounded: " + Quote(bounded) + (hint.empty() ? "" : " (" + hint + ")"),
+      keyword.run);
 }
 
 }  // namespace
@@ -633,14 +803,87 @@ std::vector<std::uint64_t> ReplyBlockOffsets(const std::string& name) {
   return recorder.blockOffsets;
 }
 
-void CheckPack(const std::string& directory, const std::string& code, Findings& findings) {
+std::unique_ptr<WordList> LoadWordListFor(const std::string& code, std::string& note) {
+  const LanguageRules* rules = RulesFor(code);
+  if (rules == nullptr) {
+    note = "no word list for the language \"" + code +
+           "\": keywords are not checked for other words they fire inside";
+    return nullptr;
+  }
+  auto words = std::make_unique<WordList>();
+  if (!words->Load(rules->path, *rules)) {
+    note = std::string("no word list ") + rules->path + " (Debian package " + rules->package +
+           "): keywords are not checked for other words they fire inside";
+    return nullptr;
+  }
+  return words;
+}
+
+void CheckPack(const std::string& directory, const std::string& code, const WordList* words,
+               Findings& findings, CheckSummary* summary) {
+  CheckSummary counts;
+  counts.directory = directory;
   if (directory.size() > kLanguageDirectoryLength) {
     findings.Error(directory, 1,
                    "the directory name is longer than the 255 characters the program keeps");
+    ++counts.errors;
+    if (summary != nullptr) *summary = counts;
     return;
   }
-  PackChecker checker(directory, code, findings);
+  Findings found;
+  PackChecker checker(directory, code, words, found);
   checker.Run();
+  counts.freeTopicRows = checker.freeTopicRows();
+  AllowList allowList;
+  allowList.Load(directory, found);
+  for (const Finding& finding : found.all()) {
+    if (allowList.Allows(finding)) {
+      ++counts.allowed;
+      continue;
+    }
+    findings.Add(finding);
+    ++(finding.severity == Severity::kError ? counts.errors : counts.warnings);
+  }
+  Findings unused;
+  allowList.ReportUnused(unused);
+  for (const Finding& finding : unused.all()) {
+    findings.Add(finding);
+    ++counts.warnings;
+  }
+  if (summary != nullptr) *summary = counts;
+}
+
+void CheckPack(const std::string& directory, const std::string& code, Findings& findings,
+               CheckSummary* summary) {
+  std::string note;
+  const std::unique_ptr<WordList> words = LoadWordListFor(code, note);
+  CheckPack(directory, code, words.get(), findings, summary);
+  if (summary != nullptr) summary->wordListNote = note;
+}
+
+void PrintCheckSummary(const CheckSummary& summary, std::ostream& out) {
+  std::string shown = summary.directory;
+  if (shown.size() > 1 && shown.back() == '/') shown.pop_back();
+  if (shown.empty()) shown = ".";
+  shown = VisibleControls(ShownPath(shown));
+  if (!summary.wordListNote.empty()) out << shown << ": " << summary.wordListNote << '\n';
+  auto counted = [](int count, const char* what) {
+    return std::to_string(count) + " " + what + (count == 1 ? "" : "s");
+  };
+  std::string line;
+  if (summary.errors == 0 && summary.warnings == 0) {
+    line = "no findings";
+  } else {
+    line = counted(summary.errors, "error") + ", " + counted(summary.warnings, "warning");
+  }
+  if (summary.allowed > 0) {
+    line += " (" + std::to_string(summary.allowed) + " more allowed by " + kAllowListName + ")";
+  }
+  if (summary.freeTopicRows >= 0) {
+    line += "; " + std::to_string(summary.freeTopicRows) + " of " + std::to_string(kTopicRows - 1) +
+            " topic rows free";
+  }
+  out << shown << ": " << line << '\n';
 }
 
 int RunCheck(const ToolArguments& arguments, std::ostream& out, std::ostream& err) {
@@ -654,8 +897,10 @@ int RunCheck(const ToolArguments& arguments, std::ostream& out, std::ostream& er
     return 2;
   }
   Findings findings;
-  CheckPack(DirectoryPrefix(arguments.operands[0]), code, findings);
+  CheckSummary summary;
+  CheckPack(DirectoryPrefix(arguments.operands[0]), code, findings, &summary);
   findings.Print(out);
+  PrintCheckSummary(summary, out);
   return findings.HasError() ? 1 : 0;
 }
 

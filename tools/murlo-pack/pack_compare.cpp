@@ -18,12 +18,6 @@ namespace murlo::tools {
 
 namespace {
 
-std::string Folded(std::string_view text) {
-  std::string folded(text);
-  for (char& c : folded) c = UpperCase(c);
-  return folded;
-}
-
 struct ReplyFile {
   std::string name;
   bool exists = false;

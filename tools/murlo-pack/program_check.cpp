@@ -59,10 +59,12 @@ bool Blank(const std::string& text) {
 }
 
 struct ProgramChecker {
-  ProgramChecker(const std::string& directory, Findings& out) : prefix(directory), findings(out) {}
+  ProgramChecker(const std::string& directory, Findings& out, std::vector<CheckSummary>* summaries)
+      : prefix(directory), findings(out), packs(summaries) {}
 
   std::string prefix;
   Findings& findings;
+  std::vector<CheckSummary>* packs;
   std::unique_ptr<ChatState> state = std::make_unique<ChatState>();
   std::string dataPrefix;                    // programDirectory as seen from `prefix`
   std::map<std::string, int> languageCodes;  // code -> line in murlo.lan
@@ -221,7 +223,11 @@ void ProgramChecker::CheckLanguages() {
       findings.Error(name, line.number, "the directory " + Quote(directory) + " does not exist");
     } else if (IsLanguageCode(code)) {
       const std::string pack = FromProgram(prefix, directory);
-      if (packsChecked.emplace(pack + "\n" + code, true).second) CheckPack(pack, code, findings);
+      if (packsChecked.emplace(pack + "\n" + code, true).second) {
+        CheckSummary summary;
+        CheckPack(pack, code, findings, &summary);
+        if (packs != nullptr) packs->push_back(summary);
+      }
     }
   }
   if (!marker) {
@@ -303,8 +309,9 @@ void ProgramChecker::CheckUsers() {
 
 }  // namespace
 
-void CheckProgramDirectory(const std::string& directory, Findings& findings) {
-  ProgramChecker checker(directory, findings);
+void CheckProgramDirectory(const std::string& directory, Findings& findings,
+                           std::vector<CheckSummary>* packs) {
+  ProgramChecker checker(directory, findings, packs);
   checker.CheckSettings();
   checker.CheckLanguages();
   checker.CheckUsers();
@@ -316,8 +323,16 @@ int RunProgramCheck(const ToolArguments& arguments, std::ostream& out, std::ostr
     return 2;
   }
   Findings findings;
-  CheckProgramDirectory(DirectoryPrefix(arguments.operands[0]), findings);
+  std::vector<CheckSummary> packs;
+  CheckProgramDirectory(DirectoryPrefix(arguments.operands[0]), findings, &packs);
   findings.Print(out);
+  for (const CheckSummary& pack : packs) PrintCheckSummary(pack, out);
+  CheckSummary all;
+  all.directory = DirectoryPrefix(arguments.operands[0]);
+  all.errors = findings.Count(Severity::kError);
+  all.warnings = findings.Count(Severity::kWarning);
+  for (const CheckSummary& pack : packs) all.allowed += pack.allowed;
+  PrintCheckSummary(all, out);
   return findings.HasError() ? 1 : 0;
 }
 

@@ -6,16 +6,21 @@
 
 #include <iosfwd>
 #include <string>
+#include <vector>
 
 #include "arguments.h"
 #include "findings.h"
+#include "pack_check.h"
 
 namespace murlo::tools {
 
-// `directory` is the prefix of the directory the program starts in.
-void CheckProgramDirectory(const std::string& directory, Findings& findings);
+// `directory` is the prefix of the directory the program starts in; `packs`
+// gets the closing line of each pack checked.
+void CheckProgramDirectory(const std::string& directory, Findings& findings,
+                           std::vector<CheckSummary>* packs = nullptr);
 
-// Prints the findings; 1 when one is an error.
+// Prints the findings, each pack's closing line and one for them all; 1 when
+// one is an error.
 int RunProgramCheck(const ToolArguments& arguments, std::ostream& out, std::ostream& err);
 
 }  // namespace murlo::tools

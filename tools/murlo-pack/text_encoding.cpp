@@ -2,6 +2,7 @@
 // tables are the program's own (platform/cp437.h).
 #include "text_encoding.h"
 
+#include "chat_state.h"
 #include "platform/cp437.h"
 
 namespace murlo::tools {
@@ -59,6 +60,12 @@ std::string ShownPath(const std::string& path) {
 
 std::string Quote(std::string_view cp437) {
   return "\"" + ToUtf8(cp437) + "\"";
+}
+
+std::string Folded(std::string_view text) {
+  std::string folded(text);
+  for (char& c : folded) c = UpperCase(c);
+  return folded;
 }
 
 }  // namespace murlo::tools

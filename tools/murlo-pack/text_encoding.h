@@ -31,4 +31,8 @@ std::string ShownPath(const std::string& path);
 // Pack text for a message: in double quotes, as UTF-8.
 std::string Quote(std::string_view cp437);
 
+// Text with a-z folded to A-Z and nothing else, as the program compares
+// letters in patterns and file names.
+std::string Folded(std::string_view text);
+
 }  // namespace murlo::tools

@@ -6,10 +6,12 @@
 
 #include <filesystem>
 #include <optional>
+#include <sstream>
 
 #include "file_lines.h"
 #include "findings.h"
 #include "pack_fixture.h"
+#include "word_list.h"
 
 namespace murlo::tools {
 namespace {
@@ -102,6 +104,20 @@ const BrokenPack kBrokenPacks[] = {
      "pack/topic.ent:3: error: never reached: row 0 (line 1) has the same pattern"},
     {"ShadowedTopicPattern", "topic.ent", Crlf("_cat\npets\n_catalogue\ndrinks\n---\n"),
      "pack/topic.ent:3: warning: probably never reached: row 0 (\"_cat\", line 1)"},
+    {"TopicRowLikeAReplyPattern", "topic.ent",
+     Crlf("^dog^puppy\npets\n_coffee@milk\ndrinks\n---\n"),
+     "pack/topic.ent:1: warning: the topic row \"^dog^puppy\" holds \"^\", which topic rows "
+     "compare literally: it fires only on a line that holds them as typed"},
+    {"TopicRowWithTwoPatternCharacters", "topic.ent", Crlf("_dog\npets\n#1*\ndrinks\n---\n"),
+     "pack/topic.ent:3: warning: the topic row \"#1*\" holds \"#*\""},
+    {"ContinuationAcceptingEveryLine", "drinks.enN",
+     Crlf("_like coffee\nDo you like it black?|black\n---\n\\black|.\nGood.\n---\n"),
+     "pack/drinks.enN:4: warning: this continuation block accepts every line: whatever the "
+     "person says after the question at pack/drinks.enN:2 (\"Do you like it black?\") is "
+     "answered here, a new subject too"},
+    {"ContinuationAcceptingEveryQuestion", "drinks.enQ", Crlf("\\black|?\nGood question.\n---\n"),
+     "pack/drinks.enQ:1: warning: this continuation block accepts every line: whatever the "
+     "person says after the question at pack/drinks.enN:2"},
     {"Utf8Text", "unknown.enn",
      std::string("Gr\xC3\xBC\xC3\x9F"
                  "e.\r\n---\r\n"),
@@ -174,19 +190,109 @@ TEST(PackCheckTest, TheBundledPacksGiveNoError) {
   }
 }
 
+// The fixture with a follow-up whose "no" fires inside "not" and "know",
+// words its own reply uses, checked against a list of a few words; then the
+// allow-list beside the pack.
+TEST(PackCheckTest, KeywordsAgainstTheWordListAndTheAllowList) {
+  TempDir temp;
+  testing::CopyGoodPack("pack");
+  WriteFile("pack/drinks.enN", Crlf("_like coffee\nDo you like it black?|black\n---\n"
+                                    "\\black|no\nI do not know why.\n---\n"));
+  WriteFile("pack/unknown.enq", Crlf("Hm.~Q\n---\n"));  // an error, which nothing allows
+  WordList words;
+  words.Read("no\nnot\nknow\nwhy\n", *RulesFor("en"));
+  auto check = [&](const std::string& allowList, CheckSummary& summary) {
+    if (!allowList.empty()) WriteFile("pack/murlo-pack.allow", allowList);
+    Findings findings;
+    CheckPack("pack/", "en", &words, findings, &summary);
+    std::ostringstream printed;
+    findings.Print(printed);  // sorted by file and line
+    return printed.str();
+  };
+  const std::string trap =
+      "pack/drinks.enN:4: warning: the keyword \"no\" fires inside other words a person types: "
+      "\"not\", \"know\"; bounded: \" no_\" (after a blank, so never as the line's first word)\n";
+  const std::string error =
+      "pack/unknown.enq:1: error: unknown code \"~Q\": it types nothing (column 4)\n";
+  CheckSummary summary;
+  EXPECT_EQ(check("", summary), trap + error);  // sorted by file name
+  EXPECT_EQ(summary.warnings, 1);
+  EXPECT_EQ(summary.freeTopicRows, 197);
+
+  for (const char* entry :
+       {"drinks.enN \"NO\" a short answer is meant\n", "DRINKS.ENN:4 a short answer is meant\r\n",
+        "* \"no\" \"no\" is a short answer, \"not\" too\n"}) {
+    EXPECT_EQ(check(entry, summary), error) << entry;
+    EXPECT_EQ(summary.allowed, 1) << entry;
+    EXPECT_EQ(summary.warnings, 0) << entry;
+  }
+
+  const std::string listed = check(
+      "# what the authors mean\n"
+      "\n"
+      "drinks.enN \"no\" a short answer is meant\n"
+      "unknown.enq:1 errors are never allowed\n"
+      "drinks.enN:4\n"
+      "pets.enN \"dog\n"
+      "*:4 every file\n",
+      summary);
+  EXPECT_EQ(listed,
+            "pack/murlo-pack.allow:4: warning: this allow-list entry allows no warning of the "
+            "pack (fixed, or the line moved?): remove or correct it\n"
+            "pack/murlo-pack.allow:5: warning: not an allow-list entry: no reason given: say "
+            "why the finding is meant\n"
+            "pack/murlo-pack.allow:6: warning: not an allow-list entry: the keyword has no "
+            "closing quote, or is empty\n"
+            "pack/murlo-pack.allow:7: warning: not an allow-list entry: \"*\" (every file) "
+            "goes with a keyword, not with a line\n" +
+                error);
+  EXPECT_EQ(summary.allowed, 1);
+  EXPECT_EQ(summary.errors, 1);
+  EXPECT_EQ(summary.warnings, 4);
+}
+
+TEST(PackCheckTest, TheClosingLine) {
+  struct Case {
+    CheckSummary summary;
+    const char* printed;
+  };
+  const Case cases[] = {
+      {{"pack/", 0, 0, 0, 197, ""}, "pack: no findings; 197 of 200 topic rows free\n"},
+      {{"pack/", 1, 2, 3, 0, ""},
+       "pack: 1 error, 2 warnings (3 more allowed by murlo-pack.allow); 0 of 200 topic rows "
+       "free\n"},
+      {{"", 0, 1, 0, -1, "no word list"}, ".: no word list\n.: 0 errors, 1 warning\n"},
+  };
+  for (const Case& c : cases) {
+    std::ostringstream out;
+    PrintCheckSummary(c.summary, out);
+    EXPECT_EQ(out.str(), c.printed);
+  }
+  std::string note;
+  EXPECT_EQ(LoadWordListFor("fr", note), nullptr);
+  EXPECT_EQ(note,
+            "no word list for the language \"fr\": keywords are not checked for other words "
+            "they fire inside");
+}
+
 TEST(PackCheckTest, CommandPrintsFindingsAndSetsTheExitCode) {
   TempDir temp;
   testing::CopyGoodPack("pack");
+  // A closing line even when there is nothing to report.
   testing::ToolRun clean = testing::RunTool({"check", "pack", "en"});
   EXPECT_EQ(clean.code, 0);
-  EXPECT_EQ(clean.out, "");
+  EXPECT_TRUE(testing::EndsWith(clean.out, "pack: no findings; 197 of 200 topic rows free\n"))
+      << clean.out;
   WriteFile("pack/unknown.enq", Crlf("Hm.~Q\n---\n"));
   WriteFile("pack/pets.enQ", Crlf("what is *\nNo idea.\n"));  // a last block without end line
   testing::ToolRun broken = testing::RunTool({"check", "pack", "en"});
   EXPECT_EQ(broken.code, 1);
-  EXPECT_EQ(broken.out,
+  EXPECT_EQ(broken.out.substr(0, broken.out.find("pack: ")),
             "pack/pets.enQ:2: warning: the last block has no end line \"---\"\n"
             "pack/unknown.enq:1: error: unknown code \"~Q\": it types nothing (column 4)\n");
+  EXPECT_TRUE(
+      testing::EndsWith(broken.out, "pack: 1 error, 1 warning; 197 of 200 topic rows free\n"))
+      << broken.out;
   WriteFile("pack/unknown.enq", Crlf("Hm.\n---\n"));
   testing::ToolRun warned = testing::RunTool({"check", "pack", "en"});
   EXPECT_EQ(warned.code, 0) << warned.out;

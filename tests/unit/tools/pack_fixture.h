@@ -38,6 +38,10 @@ inline std::string Listed(const Findings& findings) {
   return text;
 }
 
+inline bool EndsWith(const std::string& text, const std::string& end) {
+  return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
 struct ToolRun {
   int code;
   std::string out;

@@ -117,13 +117,18 @@ TEST(ProgramCheckTest, ACleanDirectoryGivesNoFinding) {
   WriteProgramDirectory();
   testing::ToolRun run = testing::RunTool({"check", "--program", "program"});
   EXPECT_EQ(run.code, 0) << run.out;
-  EXPECT_EQ(run.out, "");
+  // The pack's closing line, then the one for them all.
+  EXPECT_TRUE(testing::EndsWith(run.out,
+                                "program/pack: no findings; 197 of 200 topic rows free\n"
+                                "program: no findings\n"))
+      << run.out;
   std::filesystem::remove("program/murlo.dta");
   testing::ToolRun missing = testing::RunTool({"check", "--program", "program"});
   EXPECT_EQ(missing.code, 1);
-  EXPECT_EQ(missing.out,
+  EXPECT_EQ(missing.out.substr(0, missing.out.find('\n') + 1),
             "program/murlo.dta:1: error: missing: the program ends with \"Error opening "
             "MURLO.DTA\"\n");
+  EXPECT_TRUE(testing::EndsWith(missing.out, "program: 1 error, 0 warnings\n")) << missing.out;
 }
 
 }  // namespace
