@@ -37,7 +37,8 @@ expect_code 1 "$pack" check tests/data/packs/broken en
 cmp -s "$work/out" tests/data/packs/broken_check.txt ||
   fail "check of the broken pack: $(diff "$work/out" tests/data/packs/broken_check.txt)"
 expect_code 0 "$pack" check tests/data/packs/good en
-[ ! -s "$work/out" ] || fail "the clean pack gives findings: $(cat "$work/out")"
+[ "$(cat "$work/out")" = "tests/data/packs/good: no findings; 197 of 200 topic rows free" ] ||
+  fail "the clean pack gives findings: $(cat "$work/out")"
 
 # ask into a transcript, test it, then break the answering block.
 cp -R tests/data/packs/good "$work/pack"
