@@ -170,6 +170,20 @@ struct FileFailure {
   char path[kPathCells];  // as the program opened it (relative to the current directory)
 };
 
+// What this program last read from or wrote to the settings file and the
+// user file. A save holds the file as it is now against it, to tell the
+// changes another program made meanwhile from this program's own.
+struct SavedRecords {
+  bool settingsKnown;
+  Settings settings;
+  bool usersKnown;
+  UserTable users;  // users[0 ... lastUser]
+  // For each slot of the user table: 1 + the slot in `users` of the profile
+  // it holds (moved along with it when a deletion closes the list up), or 0
+  // for a profile added since.
+  uint8_t origins[kMaxUsers];
+};
+
 // The log line being put together: MURLO.LOG gets each line in one piece at
 // its line end, so that it is never cut, nor mixed with another program's.
 struct LogBuffer {
@@ -199,6 +213,7 @@ struct ChatState {
 
   Settings settings;
   UserTable userTable;
+  SavedRecords savedRecords;
   ScreenFrame screenFrame;
   LanguagePack languagePack;
   InputLine inputLine;

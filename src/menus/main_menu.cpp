@@ -105,11 +105,10 @@ void AddProfile(ChatState& state) {
 bool DeleteProfile(ChatState& state) {
   UserTable& table = state.userTable;
   if (table.lastUser == 0) return false;
-  for (int slot = table.currentUser; slot < table.lastUser; ++slot)
-    table.users[slot] = table.users[slot + 1];
-  SetNewProfileValues(table.users[table.lastUser]);
+  const int freed = table.lastUser;
+  RemoveProfile(state, table.currentUser);
+  SetNewProfileValues(table.users[freed]);
   if (table.currentUser > 0) --table.currentUser;
-  --table.lastUser;
   SaveUsers(state);
   return true;
 }

@@ -31,6 +31,7 @@ constexpr int kAgeField = 5;
 constexpr int kSexField = 6;
 constexpr int kLanguageField = 7;
 constexpr int kExitField = 8;
+constexpr int kReportRow = 11;  // the first empty row below the form
 constexpr int kLanguageNameCells = 15;
 constexpr int kExitTextCells = 20;
 constexpr int16_t kNameLimit = 24;  // 25 characters
@@ -362,6 +363,9 @@ void RunUserForm(ChatState& state) {
   }
 
   if (form.saveOnExit) {
+    // A report of the save gets a row of its own: after the exit field's
+    // text it would wrap.
+    state.console.MoveCursor(1, kReportRow);
     SaveUsers(state);
   } else {
     LoadUsers(state);

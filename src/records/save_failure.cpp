@@ -10,4 +10,9 @@ void ReportSaveFailure(ChatState& state, std::string_view fileName) {
   ReportOnOneLine(state, {"Could not save ", fileName, ". Press a key..."});
 }
 
+void ReportChangedMeanwhile(ChatState& state, std::string_view fileName) {
+  ReportOnOneLine(state,
+                  {fileName, " was changed meanwhile; your change was not saved. Press a key..."});
+}
+
 }  // namespace murlo

@@ -12,4 +12,8 @@ struct ChatState;
 // the window, waits for a key (an extended key counts as one) and ends the line.
 void ReportSaveFailure(ChatState& state, std::string_view fileName);
 
+// The same for a save that another program's changes made impossible:
+// "<fileName> was changed meanwhile; your change was not saved. Press a key...".
+void ReportChangedMeanwhile(ChatState& state, std::string_view fileName);
+
 }  // namespace murlo

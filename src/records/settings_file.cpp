@@ -1,5 +1,5 @@
-// The settings file: one table of the 21 lines, walked by the reader and the
-// writer alike, so a line's label and the field it carries live in one row.
+// The settings file: one table of the 21 lines (settings_lines.h), walked by
+// the reader and the writer alike.
 //
 // The reader goes by position only: a value line's 25-character label is
 // skipped by counting (fewer when the line ends sooner), headers and empty
@@ -13,7 +13,11 @@
 #include <string_view>
 
 #include "chat_state.h"
+#include "platform/file_lock.h"
+#include "records/save_check.h"
 #include "records/save_failure.h"
+#include "records/settings_lines.h"
+#include "records/settings_merge.h"
 #include "records/user_file.h"
 #include "screen/colour_pair.h"
 #include "screen/leave_program.h"
@@ -23,59 +27,7 @@ namespace murlo {
 namespace {
 
 constexpr char kFileName[] = "murlo.ini";
-constexpr int kLabelWidth = 25;
 constexpr int16_t kMaxTypeRate = 500;
-
-enum class LineKind : uint8_t {
-  kSkipped,    // empty line or section header, written as it stands
-  kNumber,     // 16-bit signed number
-  kTypeRate,   // 16-bit signed number clamped to 0-kMaxTypeRate
-  kColour,     // low 8 bits of a number
-  kDirectory,  // the rest of the line, blanks included
-};
-
-struct SettingsLine {
-  std::string_view text;  // the label of a value line, the whole of a skipped one
-  LineKind kind;
-  int16_t Settings::*number = nullptr;
-  uint8_t ColourScheme::*colour = nullptr;
-};
-
-// The foreground and background sections list the colours in an order of
-// their own, not in the order of ColourScheme.
-constexpr SettingsLine kLines[] = {
-    {"Reaction delay (min)...: ", LineKind::kNumber, &Settings::respondDelay},
-    {"Pimra Type Rate........: ", LineKind::kTypeRate, &Settings::typeRate},
-    {"", LineKind::kSkipped},
-    {"Foreground Colors.......", LineKind::kSkipped},
-    {"Top menu...............: ", LineKind::kColour, nullptr, &ColourScheme::topMenuFore},
-    {"Bottom menu............: ", LineKind::kColour, nullptr, &ColourScheme::bottomMenuFore},
-    {"Text...................: ", LineKind::kColour, nullptr, &ColourScheme::textFore},
-    {"Computer chatter.......: ", LineKind::kColour, nullptr, &ColourScheme::chatterFore},
-    {"Highlight..............: ", LineKind::kColour, nullptr, &ColourScheme::highlightFore},
-    {"Edit...................: ", LineKind::kColour, nullptr, &ColourScheme::editFore},
-    {"Edit highlight.........: ", LineKind::kColour, nullptr, &ColourScheme::editHighlightFore},
-    {"", LineKind::kSkipped},
-    {"Background Colors.......", LineKind::kSkipped},
-    {"Top menu...............: ", LineKind::kColour, nullptr, &ColourScheme::topMenuBack},
-    {"Bottom menu............: ", LineKind::kColour, nullptr, &ColourScheme::bottomMenuBack},
-    {"Background.............: ", LineKind::kColour, nullptr, &ColourScheme::background},
-    {"Highlight..............: ", LineKind::kColour, nullptr, &ColourScheme::highlightBack},
-    {"Edit...................: ", LineKind::kColour, nullptr, &ColourScheme::editBack},
-    {"Edit highlight.........: ", LineKind::kColour, nullptr, &ColourScheme::editHighlightBack},
-    {"", LineKind::kSkipped},
-    {"Murlo directory........: ", LineKind::kDirectory},
-};
-static_assert(std::size(kLines) == 21);
-
-constexpr bool LabelsHaveTheirWidth() {
-  for (const SettingsLine& line : kLines) {
-    if (line.kind != LineKind::kSkipped && line.text.size() != kLabelWidth) return false;
-  }
-  return true;
-}
-static_assert(LabelsHaveTheirWidth(), "the reader skips value labels by counting");
-
 // Low 16 bits as a signed value (the conversion wraps modulo 2^16).
 int16_t Low16(int64_t value) {
   return static_cast<int16_t>(static_cast<uint16_t>(value));
@@ -92,6 +44,32 @@ int16_t Low16(int64_t value) {
   SetColourPair(state, 7, 0);
   EndProgramOnFile(state, FileFailureKind::kSettingsOpen, kFileName, errorNumber);
 }
+
+// Writes `settings` over murlo.ini; whether it was written.
+bool WriteSettings(const Settings& settings) {
+  OutputFile out;
+  out.CreateReplacing(kFileName);  // a failure here makes Close fail too
+  for (const SettingsLine& line : kSettingsLines) {
+    out.Write(line.text);
+    switch (line.kind) {
+      case SettingsLineKind::kNumber:
+      case SettingsLineKind::kTypeRate:
+        out.WriteNumber(settings.*line.number);
+        break;
+      case SettingsLineKind::kColour:
+        out.WriteNumber(settings.colours.*line.colour);
+        break;
+      case SettingsLineKind::kDirectory:
+        out.Write(TextView(settings.programDirectory));
+        break;
+      case SettingsLineKind::kSkipped:
+        break;
+    }
+    out.WriteLineEnd();
+  }
+  return out.Close();
+}
+
 
 }  // namespace
 
@@ -115,21 +93,24 @@ void ResetRunState(ChatState& state) {
 }
 
 void ReadSettingsLines(ChatState& state, TextFile& file) {
-  Settings& settings = state.settings;
-  for (const SettingsLine& line : kLines) {
-    if (line.kind == LineKind::kSkipped) {
+  ReadSettingsLines(state.settings, file);
+}
+
+void ReadSettingsLines(Settings& settings, TextFile& file) {
+  for (const SettingsLine& line : kSettingsLines) {
+    if (line.kind == SettingsLineKind::kSkipped) {
       file.SkipLine();
       continue;
     }
-    char label[kLabelWidth];
-    file.ReadText(label, kLabelWidth);
+    char label[kSettingsLabelWidth];
+    file.ReadText(label, kSettingsLabelWidth);
     int64_t value = 0;
     switch (line.kind) {
-      case LineKind::kNumber:
+      case SettingsLineKind::kNumber:
         file.ReadNumber(&value);  // a token that is no whole number reads as 0
         settings.*line.number = Low16(value);
         break;
-      case LineKind::kTypeRate: {
+      case SettingsLineKind::kTypeRate: {
         file.ReadNumber(&value);
         int16_t rate = Low16(value);
         if (rate > kMaxTypeRate) rate = kMaxTypeRate;
@@ -137,16 +118,16 @@ void ReadSettingsLines(ChatState& state, TextFile& file) {
         settings.*line.number = rate;
         break;
       }
-      case LineKind::kColour:
+      case SettingsLineKind::kColour:
         file.ReadNumber(&value);
         settings.colours.*line.colour = static_cast<uint8_t>(value);
         break;
-      case LineKind::kDirectory: {
+      case SettingsLineKind::kDirectory: {
         int length = file.ReadText(settings.programDirectory, kDirectoryLength);
         settings.programDirectory[length] = '\0';
         break;
       }
-      case LineKind::kSkipped:
+      case SettingsLineKind::kSkipped:
         break;
     }
     file.SkipLine();
@@ -159,34 +140,51 @@ void LoadSettings(ChatState& state) {
   if (int error = state.dataFile.OpenRead(kFileName); error != 0) ReportOpenFailure(state, error);
   ReadSettingsLines(state, state.dataFile);
   state.dataFile.Close();
+  state.savedRecords.settings = state.settings;
+  state.savedRecords.settingsKnown = true;
   LoadUsers(state);
 }
 
 bool SaveSettings(ChatState& state) {
-  const Settings& settings = state.settings;
-  OutputFile out;
-  out.CreateReplacing(kFileName);  // a failure here makes Close fail too
-  for (const SettingsLine& line : kLines) {
-    out.Write(line.text);
-    switch (line.kind) {
-      case LineKind::kNumber:
-      case LineKind::kTypeRate:
-        out.WriteNumber(settings.*line.number);
-        break;
-      case LineKind::kColour:
-        out.WriteNumber(settings.colours.*line.colour);
-        break;
-      case LineKind::kDirectory:
-        out.Write(TextView(settings.programDirectory));
-        break;
-      case LineKind::kSkipped:
-        break;
-    }
-    out.WriteLineEnd();
+  SavedRecords& saved = state.savedRecords;
+  // The file is read, checked and written under the lock; the lock is given
+  // back before any report, which waits for a key.
+  FileLock lock;
+  if (!lock.Acquire(kSaveLockName, kSaveLockWaitMs)) {
+    ReportSaveFailure(state, "MURLO.INI");
+    return false;
   }
-  if (out.Close()) return true;
-  ReportSaveFailure(state, "MURLO.INI");
-  return false;
+  Settings theirs{};
+  const CurrentFile current = ReadCurrentFile(state.dataFile, kFileName, [&](TextFile& file) {
+    ReadSettingsLines(theirs, file);
+    return true;
+  });
+  Settings merged = state.settings;
+  if (current == CurrentFile::kInterrupted) {
+    lock.Release();
+    ReportSaveFailure(state, "MURLO.INI");  // its first write ends the program
+    return false;
+  }
+  if (current == CurrentFile::kRead && saved.settingsKnown &&
+      !SameSettings(theirs, saved.settings) &&
+      !MergeSettings(saved.settings, state.settings, theirs, merged)) {
+    lock.Release();
+    state.settings = theirs;
+    saved.settings = theirs;
+    ReportChangedMeanwhile(state, kFileName);
+    return false;
+  }
+  if (!WriteSettings(merged)) {
+    lock.Release();
+    ReportSaveFailure(state, "MURLO.INI");
+    return false;
+  }
+  lock.Release();
+  state.settings = merged;
+  saved.settings = merged;
+  saved.settingsKnown = true;
+  return true;
 }
+
 
 }  // namespace murlo

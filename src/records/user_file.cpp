@@ -14,7 +14,10 @@
 #include <string_view>
 
 #include "chat_state.h"
+#include "platform/file_lock.h"
 #include "records/data_file_path.h"
+#include "records/profile_merge.h"
+#include "records/save_check.h"
 #include "records/save_failure.h"
 #include "screen/leave_program.h"
 
@@ -130,33 +133,8 @@ bool ReadProfile(TextFile& file, UserRecord& user) {
   EndProgramOnFile(state, FileFailureKind::kUsersData, path, 0);
 }
 
-}  // namespace
-
-void ReadUserProfiles(ChatState& state, TextFile& file) {
-  UserTable& table = state.userTable;
-  int slot = 0;
-  bool closed = false;
-  for (;;) {
-    closed = ReadProfile(file, table.users[slot]);
-    if (closed || file.AtEnd() || slot == kMaxUsers - 1) break;
-    ++slot;
-  }
-  file.Close();
-  if (!closed) ReportDataError(state);
-  table.lastUser = static_cast<uint8_t>(slot);
-}
-
-void LoadUsers(ChatState& state) {
-  char path[kPathCells];
-  DataFilePath(state, kFileName, path);
-  if (int error = state.dataFile.OpenRead(path); error != 0) ReportOpenFailure(state, path, error);
-  ReadUserProfiles(state, state.dataFile);
-}
-
-bool SaveUsers(ChatState& state) {
-  const UserTable& table = state.userTable;
-  char path[kPathCells];
-  DataFilePath(state, kFileName, path);
+// Writes the profiles of `table` over the file at `path`; whether it was written.
+bool WriteProfiles(const char* path, const UserTable& table) {
   OutputFile out;
   out.CreateReplacing(path);  // a failure here makes Close fail too
   int last = table.lastUser < kMaxUsers ? table.lastUser : kMaxUsers - 1;
@@ -184,9 +162,103 @@ bool SaveUsers(ChatState& state) {
       out.WriteLineEnd();
     }
   }
-  if (out.Close()) return true;
-  ReportSaveFailure(state, "MURLO.DTA");
-  return false;
+  return out.Close();
+}
+
+// What the save holds the file against from now on: the profiles as they
+// are, each in the slot it came from.
+void NoteProfilesKnown(ChatState& state) {
+  SavedRecords& saved = state.savedRecords;
+  saved.users = state.userTable;
+  saved.usersKnown = true;
+  for (int slot = 0; slot < kMaxUsers; ++slot)
+    saved.origins[slot] = static_cast<uint8_t>(slot <= state.userTable.lastUser ? slot + 1 : 0);
+}
+
+}  // namespace
+
+void ReadUserProfiles(ChatState& state, TextFile& file) {
+  const bool closed = ReadProfiles(file, state.userTable);
+  file.Close();
+  if (!closed) ReportDataError(state);
+}
+
+bool ReadProfiles(TextFile& file, UserTable& table) {
+  int slot = 0;
+  bool closed = false;
+  for (;;) {
+    closed = ReadProfile(file, table.users[slot]);
+    if (closed || file.AtEnd() || slot == kMaxUsers - 1) break;
+    ++slot;
+  }
+  if (closed) table.lastUser = static_cast<uint8_t>(slot);
+  return closed;
+}
+
+void LoadUsers(ChatState& state) {
+  char path[kPathCells];
+  DataFilePath(state, kFileName, path);
+  if (int error = state.dataFile.OpenRead(path); error != 0) ReportOpenFailure(state, path, error);
+  ReadUserProfiles(state, state.dataFile);
+  NoteProfilesKnown(state);
+}
+
+void RemoveProfile(ChatState& state, int slot) {
+  UserTable& table = state.userTable;
+  uint8_t(&origins)[kMaxUsers] = state.savedRecords.origins;
+  const int last = table.lastUser < kMaxUsers ? table.lastUser : kMaxUsers - 1;
+  if (slot < 0 || slot > last || last == 0) return;
+  for (int later = slot; later < last; ++later) {
+    table.users[later] = table.users[later + 1];
+    origins[later] = origins[later + 1];
+  }
+  origins[last] = 0;  // a profile added there later is a new one
+  table.lastUser = static_cast<uint8_t>(last - 1);
+}
+
+bool SaveUsers(ChatState& state) {
+  SavedRecords& saved = state.savedRecords;
+  UserTable& table = state.userTable;
+  char path[kPathCells];
+  DataFilePath(state, kFileName, path);
+  char lockPath[kPathCells];
+  DataFilePath(state, kSaveLockName, lockPath);
+  // The file is read, checked and written under the lock; the lock is given
+  // back before any report, which waits for a key.
+  FileLock lock;
+  if (!lock.Acquire(lockPath, kSaveLockWaitMs)) {
+    ReportSaveFailure(state, "MURLO.DTA");
+    return false;
+  }
+  UserTable theirs{};
+  const CurrentFile current =
+      ReadCurrentFile(state.dataFile, path, [&](TextFile& file) { return ReadProfiles(file, theirs); });
+  if (current == CurrentFile::kInterrupted) {
+    lock.Release();
+    ReportSaveFailure(state, "MURLO.DTA");  // its first write ends the program
+    return false;
+  }
+  const bool merging = current == CurrentFile::kRead && saved.usersKnown &&
+                       !SameProfiles(theirs, saved.users) && !SameProfiles(theirs, table);
+  UserTable merged{};
+  if (merging && !MergeProfiles(saved, table, theirs, merged)) {
+    lock.Release();
+    const uint8_t selected = table.currentUser;
+    table = theirs;
+    table.currentUser = selected < table.lastUser ? selected : table.lastUser;
+    NoteProfilesKnown(state);
+    ReportChangedMeanwhile(state, kFileName);
+    return false;
+  }
+  if (!WriteProfiles(path, merging ? merged : table)) {
+    lock.Release();
+    ReportSaveFailure(state, "MURLO.DTA");
+    return false;
+  }
+  lock.Release();
+  if (merging) table = merged;
+  NoteProfilesKnown(state);
+  return true;
 }
 
 }  // namespace murlo
