@@ -95,7 +95,7 @@ uint8_t KeyDecoder::TakeByte() {
 
 void KeyDecoder::Discard() {
   head_ = count_ = 0;
-  escapeSince_ = -1;
+  pending_ = Pending::kNone;
 }
 
 void KeyDecoder::EmitCharacter(char32_t character) {
@@ -114,21 +114,43 @@ void KeyDecoder::EmitCharacter(char32_t character) {
   }
 }
 
+bool KeyDecoder::ContinuePending(char32_t character, int64_t nowMs) {
+  const Pending pending = pending_;
+  pending_ = Pending::kNone;
+  switch (pending) {
+    case Pending::kEscape:
+      if (character == kEscape) {
+        Push(kEscape);  // two presses of Esc: the first is a lone Esc
+        pending_ = Pending::kEscape;
+      } else if (character == '[') {
+        pending_ = Pending::kControl;
+      } else if (character == 'O') {
+        pending_ = Pending::kSingleShift;
+      } else if (IsLetter(character)) {
+        PushExtended(scan::AltLetter(static_cast<char>(character)));
+      }
+      // Alt with anything but a letter: a key the program never reads.
+      break;
+    case Pending::kControl:
+      if (character >= 0x20 && character <= 0x3F) pending_ = Pending::kControl;  // parameters
+      else if (character < 0x40 || character > 0x7E) return false;  // not a sequence after all
+      break;  // the final byte ends the sequence, dropped with it
+    case Pending::kSingleShift:
+      if (character < 0x20 || character > 0x7E) return false;
+      break;
+    case Pending::kNone:
+      return false;
+  }
+  if (pending_ != Pending::kNone) pendingSince_ = nowMs;
+  return true;
+}
+
 void KeyDecoder::FeedCharacter(char32_t character, int64_t nowMs) {
   Tick(nowMs);
-  if (EscapePending()) {
-    escapeSince_ = -1;
-    if (character == kEscape) {
-      Push(kEscape);  // two presses of Esc: the first is a lone Esc
-      escapeSince_ = nowMs;
-    } else if (IsLetter(character)) {
-      PushExtended(scan::AltLetter(static_cast<char>(character)));
-    }
-    // Alt with anything but a letter: a key the program never reads.
-    return;
-  }
+  if (ContinuePending(character, nowMs)) return;
   if (character == kEscape) {
-    escapeSince_ = nowMs;
+    pending_ = Pending::kEscape;
+    pendingSince_ = nowMs;
     return;
   }
   EmitCharacter(character);
@@ -137,16 +159,17 @@ void KeyDecoder::FeedCharacter(char32_t character, int64_t nowMs) {
 void KeyDecoder::FeedKey(std::string_view keyName, int64_t nowMs) {
   Tick(nowMs);
   // Alt with a named key reads as the key alone: it must not turn into an Esc.
-  escapeSince_ = -1;
+  pending_ = Pending::kNone;
   NamedKeyBytes key = BytesOfNamedKey(keyName);
   for (int i = 0; i < key.count; ++i) Push(key.bytes[i]);
 }
 
 void KeyDecoder::Tick(int64_t nowMs) {
-  if (EscapePending() && nowMs >= EscapeDeadline()) {
-    escapeSince_ = -1;
-    Push(kEscape);
-  }
+  if (!EscapePending() || nowMs < EscapeDeadline()) return;
+  if (pending_ == Pending::kEscape) Push(kEscape);
+  if (pending_ == Pending::kSingleShift) PushExtended(scan::AltLetter('O'));
+  // A sequence cut short by the wait is dropped: its bytes were no typing.
+  pending_ = Pending::kNone;
 }
 
 }  // namespace murlo

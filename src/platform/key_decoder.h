@@ -7,6 +7,9 @@
 // terminal backend feeds it each key with the time it read it and asks for
 // the bytes it has ready. An Esc is held back for a short wait: followed at
 // once by a letter it is Alt with that letter; otherwise it is a lone Esc.
+// Followed at once by "[" or "O" it begins a key sequence that terminfo did
+// not name (Home as "ESC [ 1 ~" on a terminal whose entry says otherwise):
+// such a sequence is dropped whole, never typed as text.
 #pragma once
 
 #include <cstdint>
@@ -28,9 +31,10 @@ class KeyDecoder {
   // Resolves a held-back Esc whose wait has run out by `nowMs` into a lone Esc.
   void Tick(int64_t nowMs);
 
-  bool EscapePending() const { return escapeSince_ >= 0; }
-  // When a held-back Esc becomes a lone Esc.
-  int64_t EscapeDeadline() const { return escapeSince_ + escapeWaitMs_; }
+  // An Esc, or a key sequence begun by one, waits for what follows it.
+  bool EscapePending() const { return pending_ != Pending::kNone; }
+  // When a held-back Esc becomes a lone Esc (and a sequence cut short ends).
+  int64_t EscapeDeadline() const { return pendingSince_ + escapeWaitMs_; }
 
   bool HasByte() const { return count_ > 0; }
   uint8_t TakeByte();  // 0 when there is none; check HasByte first
@@ -45,12 +49,23 @@ class KeyDecoder {
   }
   // The bytes of a typed character with no Esc before it.
   void EmitCharacter(char32_t character);
+  // A character after a held-back Esc or inside a sequence; false when it
+  // ends the sequence without belonging to it, and is to be read afresh.
+  bool ContinuePending(char32_t character, int64_t nowMs);
+
+  enum class Pending : uint8_t {
+    kNone,
+    kEscape,       // an Esc
+    kControl,      // "ESC [" and its parameter bytes, until a final byte
+    kSingleShift,  // "ESC O", which one more character ends (else it is Alt+O)
+  };
 
   static constexpr int kCapacity = 16;
   uint8_t bytes_[kCapacity] = {};
   int head_ = 0, count_ = 0;
   int64_t escapeWaitMs_;
-  int64_t escapeSince_ = -1;
+  Pending pending_ = Pending::kNone;
+  int64_t pendingSince_ = 0;  // when the pending Esc or the sequence's last byte came
 };
 
 // The bytes a named key gives: `count` is 0 for a key the program never

@@ -65,6 +65,7 @@ TEST(KeyDecoder, EscapeThenLetterIsAltWithTheLettersScanCode) {
         KeyDecoder decoder(20);
         decoder.FeedCharacter(27, 1000);
         decoder.FeedCharacter(static_cast<char32_t>(letter), 1005);
+        decoder.Tick(1025);  // "ESC O" waits, as it may begin a key sequence
         EXPECT_EQ(Drain(decoder), (Bytes{0, row.firstScanCode + i})) << letter;
         EXPECT_FALSE(decoder.EscapePending());
       }
@@ -109,6 +110,42 @@ TEST(KeyDecoder, WhatFollowsAnEscape) {
     EXPECT_FALSE(decoder.EscapePending()) << c.what;
     EXPECT_EQ(Drain(decoder), c.bytes) << c.what;
   }
+}
+
+// Sequences terminfo did not name reach the decoder as characters; they are
+// dropped whole, and what comes after them reads as usual.
+TEST(KeyDecoder, UnnamedKeySequencesAreDroppedWhole) {
+  struct Case {
+    const char* what;
+    std::u32string input;  // all at once, as the terminal sends a key
+    Bytes bytes;
+  } cases[] = {
+      {"Home as vt220 sends it", U"\x1b[1~", {}},
+      {"End as vt220 sends it", U"\x1b[4~x", {'x'}},
+      {"with parameters", U"\x1b[1;5Hab", {'a', 'b'}},
+      {"an application-mode key", U"\x1bOHz", {'z'}},
+      {"two in a row", U"\x1b[1~\x1b[4~", {}},
+      {"broken by Enter", U"\x1b[1\r", {13}},
+      {"broken by an Esc", U"\x1b[2\x1bq", {0, 16}},
+      {"Alt+O alone after its wait", U"\x1bO", {0, 24}},
+  };
+  for (const Case& c : cases) {
+    KeyDecoder decoder(20);
+    for (char32_t character : c.input) decoder.FeedCharacter(character, 1000);
+    decoder.Tick(1100);
+    EXPECT_EQ(Drain(decoder), c.bytes) << c.what;
+    EXPECT_FALSE(decoder.EscapePending()) << c.what;
+  }
+}
+
+TEST(KeyDecoder, ASequenceEndsWhenItsNextByteIsLate) {
+  KeyDecoder decoder(20);
+  decoder.FeedCharacter(27, 1000);
+  decoder.FeedCharacter(U'[', 1001);
+  decoder.FeedCharacter(U'1', 1015);  // each byte renews the wait
+  EXPECT_EQ(decoder.EscapeDeadline(), 1035);
+  decoder.FeedCharacter(U'~', 1040);  // typed after the sequence was given up
+  EXPECT_EQ(Drain(decoder), Bytes{'~'});
 }
 
 TEST(KeyDecoder, TwoQuickEscapesAreTwoEscapes) {
