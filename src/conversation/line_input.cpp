@@ -41,11 +41,6 @@ int64_t NowToTheSecond(ChatState& state) {
   return now.elapsedMs - now.hundredths * int64_t{10};
 }
 
-// Waits for one key press; an extended key (0 and its scan code) counts as one.
-void WaitForKeyPress(ChatState& state) {
-  if (state.console.ReadKey() == 0) state.console.ReadKey();
-}
-
 void RestoreTextColours(ChatState& state) {
   const ColourScheme& colours = state.settings.colours;
   SetColourPair(state, colours.textFore, colours.background);
@@ -74,7 +69,7 @@ void ShowInformationScreen(ChatState& state) {
   console.WriteLineEnd();
   console.WriteLineEnd();
   console.Write(" Press a key...");
-  WaitForKeyPress(state);
+  state.console.WaitForKeyPress();
   RestoreTextColours(state);
 }
 
@@ -100,7 +95,7 @@ void SwitchLog(ChatState& state) {
     console.Write(" Log File: ON,  Press a key...");
   }
   console.WriteLineEnd();
-  WaitForKeyPress(state);
+  state.console.WaitForKeyPress();
   RestoreTextColours(state);
 }
 

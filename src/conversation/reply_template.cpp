@@ -241,7 +241,7 @@ bool ReplyTyper::ControlCode(int& p) {
       state_.navCode = kNavClear;
       return false;
     case 'W':
-      state_.console.ReadKey();
+      state_.console.WaitForKeyPress();
       break;
     default:  // "~~" and any other character: all three consumed
       UnknownCode(p - 2);

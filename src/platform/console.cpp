@@ -75,6 +75,12 @@ uint8_t Console::ReadKey() {
   return key;
 }
 
+uint8_t Console::WaitForKeyPress() {
+  const uint8_t key = ReadKey();
+  if (key == 0) ReadKey();
+  return key;
+}
+
 void Console::Delay(int milliseconds) {
   if (backend_ == nullptr || milliseconds <= 0) return;
   backend_->Present(screen_);

@@ -160,6 +160,10 @@ class Console {
   bool KeyPressed();
   // Key read: waits; an extended key gives 0, then its scan code.
   uint8_t ReadKey();
+  // One key press at a "press a key" pause: an extended key (0 and its scan
+  // code) counts as one, so its second byte never reaches what reads next.
+  // Returns the first byte.
+  uint8_t WaitForKeyPress();
   void Delay(int milliseconds);
   ClockReading Now();
   // Shows the buffer now (the backends also do so before every wait).

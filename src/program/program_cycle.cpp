@@ -18,7 +18,7 @@ namespace murlo {
 void RunProgram(ChatState& state) {
   ShowTitleScreen(state);
   SetColourPair(state, 7, 0);
-  uint8_t key = state.console.ReadKey();
+  uint8_t key = state.console.WaitForKeyPress();
   if (key == 27) {
     SetColourPair(state, 7, 0);
     state.console.ClearWindow();

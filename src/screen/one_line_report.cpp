@@ -8,7 +8,7 @@ namespace murlo {
 void ReportOnOneLine(ChatState& state, std::initializer_list<std::string_view> text) {
   Console& console = state.console;
   for (std::string_view piece : text) console.Write(piece);
-  if (console.ReadKey() == 0) console.ReadKey();
+  console.WaitForKeyPress();
   console.WriteLineEnd();
 }
 

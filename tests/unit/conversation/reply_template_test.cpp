@@ -7,6 +7,7 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
 #include "conversation/conversation_log.h"
 #include "support/test_support.h"
@@ -183,13 +184,17 @@ TEST(TypeReply, TypingWaitsPerCharacterAndPerCode) {
   }
 }
 
-TEST(TypeReply, WaitCodeReadsOneKeyAndGoesOn) {
-  ReplyFixture fixture;
-  fixture.backend.Key('k');
-  fixture.backend.Key('l');
-  fixture.Type("Wait~~W done");
-  EXPECT_EQ(testing::ScreenRow(*fixture.state, 3), " Wait done");
-  EXPECT_EQ(fixture.state->console.ReadKey(), 'l');  // exactly one key was read
+TEST(TypeReply, WaitCodeReadsOneKeyPressAndGoesOn) {
+  // An extended key is one press too: its scan code (Down's is "P") must not
+  // land in the next line.
+  for (const std::vector<uint8_t>& press : {std::vector<uint8_t>{'k'}, {0, scan::kDown}}) {
+    ReplyFixture fixture;
+    for (uint8_t byte : press) fixture.backend.Key(byte);
+    fixture.backend.Key('l');
+    fixture.Type("Wait~~W done");
+    EXPECT_EQ(testing::ScreenRow(*fixture.state, 3), " Wait done");
+    EXPECT_EQ(fixture.state->console.ReadKey(), 'l') << press.size();  // one press was read
+  }
 }
 
 TEST(TypeReply, QuitCodeClearsTheScreenAndEndsWithOne) {
