@@ -22,6 +22,7 @@
 #   screen_joined                  the screen as text, wrapped lines joined
 #   row N                          screen row N (1-25), trailing blanks removed
 #   style_at COL ROW               "fg=N bg=N" (and " blink"), DOS colour numbers
+#   attributes_at COL ROW          "bold blink reverse" as far as set, else "plain"
 #   cursor_at                      "COL ROW" of the terminal cursor, from 1
 #   resize COLS ROWS               resizes the terminal
 #   exit_code                      waits for the program to end; its exit code
@@ -222,11 +223,9 @@ expect_screen_has() {
   screen | grep -qF -- "$1" || fail "screen lacks \"$1\""
 }
 
-# The colours of one cell, read from tmux's SGR output and given back as DOS
-# colour numbers: bright ANSI colours (90-97, 100-107, 256-colour 8-15) and
-# bold with a dark colour, as an 8-colour terminal shows it, both count as the
-# bright half (8-15). Reverse video swaps the two.
-style_at() {
+# Reads the SGR state of one cell into cell_fg, cell_bg (as tmux gives
+# them), cell_bold, cell_blink and cell_reverse; fails when there is no cell.
+e2e_cell() {
   local column=$1 row=$2 line
   line=$(tmux_ capture-pane -p -e -N -t "$E2E_SESSION" -S $((row - 1)) -E $((row - 1)))
   local LC_ALL=C
@@ -274,14 +273,32 @@ style_at() {
     if [[ $c != [$'\x80'-$'\xbf'] ]]; then
       seen=$((seen + 1))
       if ((seen == column)); then
-        local f=$fg b=$bg
-        if ((reverse)); then f=$bg b=$fg; fi
-        if ((bold)) && [[ $f =~ ^[0-7]$ ]]; then f=$((f + 8)); fi
-        echo "fg=$f bg=$b$( ((blink)) && echo " blink")"
-        return
+        cell_fg=$fg cell_bg=$bg cell_bold=$bold cell_blink=$blink cell_reverse=$reverse
+        return 0
       fi
     fi
     i=$((i + 1))
   done
-  echo "no cell at $column,$row"
+  return 1
+}
+
+# The colours of one cell, read from tmux's SGR output and given back as DOS
+# colour numbers: bright ANSI colours (90-97, 100-107, 256-colour 8-15) and
+# bold with a dark colour, as an 8-colour terminal shows it, both count as the
+# bright half (8-15). Reverse video swaps the two.
+style_at() {
+  e2e_cell "$1" "$2" || { echo "no cell at $1,$2"; return; }
+  local f=$cell_fg b=$cell_bg
+  if ((cell_reverse)); then f=$cell_bg b=$cell_fg; fi
+  if ((cell_bold)) && [[ $f =~ ^[0-7]$ ]]; then f=$((f + 8)); fi
+  echo "fg=$f bg=$b$( ((cell_blink)) && echo " blink")"
+}
+
+attributes_at() {
+  e2e_cell "$1" "$2" || { echo "no cell at $1,$2"; return; }
+  local words=()
+  ((cell_bold)) && words+=(bold)
+  ((cell_blink)) && words+=(blink)
+  ((cell_reverse)) && words+=(reverse)
+  echo "${words[*]:-plain}"
 }
