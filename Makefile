@@ -7,7 +7,8 @@ SHELL := /bin/bash
 .SHELLFLAGS := -eu -o pipefail -c
 
 DEPENDENCIES := cmake ninja-build g++ clang libncurses-dev libgtest-dev libgmock-dev \
-                libbenchmark-dev tmux valgrind libclang-rt-14-dev pkg-config wamerican wngerman
+                libbenchmark-dev tmux valgrind libclang-rt-14-dev pkg-config wamerican wngerman \
+                locales
 # Seconds per fuzz target: 10 for the short pass of `make test`, 600 for fuzz-long.
 FUZZ_SECONDS ?=
 JOBS ?= $(shell nproc)

@@ -132,9 +132,12 @@ bool KeyDecoder::ContinuePending(char32_t character, int64_t nowMs) {
       // Alt with anything but a letter: a key the program never reads.
       break;
     case Pending::kControl:
-      if (character >= 0x20 && character <= 0x3F) pending_ = Pending::kControl;  // parameters
-      else if (character < 0x40 || character > 0x7E) return false;  // not a sequence after all
-      break;  // the final byte ends the sequence, dropped with it
+      if (character >= 0x20 && character <= 0x3F) {
+        pending_ = Pending::kControl;  // parameter and intermediate bytes
+      } else if (character < 0x40 || character > 0x7E) {
+        return false;  // not a sequence after all
+      }
+      break;  // a final byte ends the sequence and is dropped with it
     case Pending::kSingleShift:
       if (character < 0x20 || character > 0x7E) return false;
       break;

@@ -88,6 +88,11 @@ bool IsUtf8Locale() {
   return codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0;
 }
 
+bool IsPlainCLocale() {
+  const char* name = std::setlocale(LC_CTYPE, nullptr);
+  return name != nullptr && (std::strcmp(name, "C") == 0 || std::strcmp(name, "POSIX") == 0);
+}
+
 }  // namespace
 
 TerminalBackend::~TerminalBackend() {
@@ -103,10 +108,12 @@ bool TerminalBackend::Open(std::string& problem) {
     problem = "murlo: this program needs a terminal (standard input and output must both be one).";
     return false;
   }
-  // The glyphs need Unicode output. A terminal left in the C locale is nearly
-  // always a UTF-8 one today, so fall back to C.UTF-8 rather than to '?'.
+  // The screen and the keys are in the locale's character set. A terminal
+  // left in the C locale is nearly always a UTF-8 one today, so C means
+  // C.UTF-8 there rather than ASCII; any other set is taken at its word.
   std::setlocale(LC_ALL, "");
-  if (!IsUtf8Locale()) std::setlocale(LC_CTYPE, "C.UTF-8");
+  if (!IsUtf8Locale() && IsPlainCLocale()) std::setlocale(LC_CTYPE, "C.UTF-8");
+  charset_ = IsUtf8Locale() ? TerminalCharset() : TerminalCharset(LocaleHolds);
 
   const char* type = std::getenv("TERM");
   const std::string typeText = std::string("TERM=") + (type ? type : "");
@@ -202,7 +209,7 @@ void TerminalBackend::Close(const ScreenBuffer* keep, std::string_view notes) {
     std::signal(SIGCONT, SIG_DFL);
   }
   if (keep != nullptr) {
-    std::string text = ScreenTextForExit(*keep);
+    std::string text = ScreenTextForExit(*keep, charset_);
     if (!notes.empty() && !text.empty() && text.back() != '\n') text += '\n';
     std::fwrite(text.data(), 1, text.size(), stdout);
   }
@@ -318,9 +325,21 @@ void TerminalBackend::Draw(ScreenBuffer& screen, uint32_t rows) {
     if ((rows & (1u << (row - 1))) == 0) continue;
     for (int column = 1; column <= ScreenBuffer::kColumns; ++column) {
       const Cell& cell = screen.At(column, row);
-      const wchar_t glyph[2] = {static_cast<wchar_t>(Cp437ToUnicode(cell.character)), L'\0'};
-      setcchar(&cells[column - 1], glyph, static_cast<attr_t>(styleAttributes_[cell.attribute]),
-               stylePairs_[cell.attribute], nullptr);
+      const GlyphForm& form = charset_.Form(cell.character);
+      wchar_t glyph[2] = {static_cast<wchar_t>(form.character), L'\0'};
+      attr_t attributes = static_cast<attr_t>(styleAttributes_[cell.attribute]);
+      if (form.character == 0) {
+        // Where the terminal has no line drawing, ncurses' own fallback
+        // lacks the alternate-set bit, and the stand-in does better.
+        const chtype lineDrawing = form.lineDrawing != 0 ? NCURSES_ACS(form.lineDrawing) : 0;
+        if ((lineDrawing & A_ALTCHARSET) != 0) {
+          glyph[0] = static_cast<wchar_t>(lineDrawing & A_CHARTEXT);
+          attributes |= A_ALTCHARSET;
+        } else {
+          glyph[0] = static_cast<wchar_t>(form.standIn);
+        }
+      }
+      setcchar(&cells[column - 1], glyph, attributes, stylePairs_[cell.attribute], nullptr);
     }
     // Unlike adding characters one by one, this never scrolls at the bottom-right cell.
     mvadd_wchnstr(row - 1, 0, cells, ScreenBuffer::kColumns);
@@ -433,14 +452,14 @@ ClockReading TerminalBackend::ReadClock() {
   return reading;
 }
 
-std::string ScreenTextForExit(const ScreenBuffer& screen) {
+std::string ScreenTextForExit(const ScreenBuffer& screen, const TerminalCharset& charset) {
   const int lastRow = screen.ScreenCursorRow();
   std::string out;
   for (int row = 1; row <= lastRow; ++row) {
     int end = ScreenBuffer::kColumns;
     while (end >= 1 && Cp437ToUnicode(screen.At(end, row).character) == U' ') --end;
     for (int column = 1; column <= end; ++column)
-      AppendUtf8(out, Cp437ToUnicode(screen.At(column, row).character));
+      charset.AppendText(out, screen.At(column, row).character);
     if (row < lastRow || (end >= 1 && row < ScreenBuffer::kRows)) out += '\n';
   }
   return out;

@@ -1,8 +1,9 @@
 // The console backend for a real terminal, through ncursesw: the only code
 // that knows curses. It draws the screen buffer (changed rows only, CP437
-// glyphs as Unicode, the 16 DOS colours on what the terminal has), decodes
-// keys, waits without spending CPU, reads the real clock, and hands the
-// terminal back as it found it on every way out, signals included.
+// glyphs in the locale's character set as terminal_charset.h gives them, the
+// 16 DOS colours on what the terminal has), decodes keys, waits without
+// spending CPU, reads the real clock, and hands the terminal back as it found
+// it on every way out, signals included.
 //
 // A terminal smaller than 80 x 25 shows a one-line notice instead of the
 // screen, and the program waits there until the terminal is large enough;
@@ -16,6 +17,7 @@
 
 #include "platform/console.h"
 #include "platform/key_decoder.h"
+#include "platform/terminal_charset.h"
 
 struct screen;  // ncurses' SCREEN
 
@@ -67,6 +69,7 @@ class TerminalBackend : public ConsoleBackend {
   ::screen* terminal_ = nullptr;
   ScreenBuffer* lastScreen_ = nullptr;
   KeyDecoder decoder_;
+  TerminalCharset charset_;
   ColourMode colourMode_ = ColourMode::kNone;
   int rows_ = 0, columns_ = 0;
   bool fullRedraw_ = true;
@@ -84,6 +87,7 @@ class TerminalBackend : public ConsoleBackend {
 // (below it stand only the frame's help bar and stale rows), each trimmed of
 // trailing blanks, as UTF-8 lines. A blank cursor row is left for what
 // follows; row 25 gets no line end, which would scroll the copy up a row.
-std::string ScreenTextForExit(const ScreenBuffer& screen);
+std::string ScreenTextForExit(const ScreenBuffer& screen,
+                              const TerminalCharset& charset = TerminalCharset());
 
 }  // namespace murlo

@@ -28,10 +28,11 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
     } else if (!optionsEnded && argument == "--version") {
       line.action = CommandLine::Action::kVersion;
     } else if (!optionsEnded && argument.size() > 1 && argument[0] == '-') {
-      return CommandLine{CommandLine::Action::kUsageError, {},
-                         "unknown option '" + std::string(argument) + "'"};
+      return CommandLine{
+          CommandLine::Action::kUsageError, {}, "unknown option '" + std::string(argument) + "'"};
     } else if (++operands > 1) {
-      return CommandLine{CommandLine::Action::kUsageError, {},
+      return CommandLine{CommandLine::Action::kUsageError,
+                         {},
                          "more than one directory given ('" + line.directory + "', '" +
                              std::string(argument) + "')"};
     } else if (argument.empty()) {
@@ -43,7 +44,9 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
   return line;
 }
 
-std::string_view UsageText() { return kUsage; }
+std::string_view UsageText() {
+  return kUsage;
+}
 
 std::string HelpText(std::string_view dataDirectory, std::string_view sampleDirectory) {
   std::string text(kUsage);

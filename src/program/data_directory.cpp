@@ -126,7 +126,8 @@ std::string PersonalDataDirectory() {
   const char* home = std::getenv("HOME");
   std::string fromPasswd;
   if (home == nullptr || home[0] != '/') {
-    if (const passwd* entry = ::getpwuid(::getuid()); entry != nullptr && entry->pw_dir != nullptr) {
+    if (const passwd* entry = ::getpwuid(::getuid());
+        entry != nullptr && entry->pw_dir != nullptr) {
       fromPasswd = entry->pw_dir;
       home = fromPasswd.c_str();
     }

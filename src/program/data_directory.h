@@ -11,7 +11,7 @@
 namespace murlo {
 
 struct DataDirectoryChoice {
-  std::string directory;  // where to run; empty: stay in the current directory
+  std::string directory;    // where to run; empty: stay in the current directory
   bool needsSetUp = false;  // the data directory does not exist yet
   std::string sample;       // needsSetUp: the sample data to make it from
   std::string problem;      // not empty: the program cannot run (one line)

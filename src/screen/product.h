@@ -15,7 +15,8 @@ namespace murlo {
 inline constexpr std::string_view kVersion = MURLO_VERSION;
 // The title screen's first line, after the blinking "Beta".
 inline constexpr std::string_view kTitleVersionText = " version " MURLO_VERSION "...";
-inline constexpr std::string_view kProgramNameLine = " Murlo " MURLO_VERSION ", the text-mode chatter";
+inline constexpr std::string_view kProgramNameLine =
+    " Murlo " MURLO_VERSION ", the text-mode chatter";
 // The first line of the information screen.
 inline constexpr std::string_view kInformationTitle = " Murlo " MURLO_VERSION " Beta Version";
 inline constexpr std::string_view kRightsLine = " (c) 2026 the Murlo developers";

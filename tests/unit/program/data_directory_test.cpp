@@ -135,7 +135,7 @@ TEST(DataDirectory, SetUpCopiesTheSampleIntoNewPrivateDirectories) {
   EXPECT_EQ(ReadFile(target + "murlo.ini"), "settings");
   EXPECT_EQ(ReadFile(target + "en/topic.ent"), "topics");
   EXPECT_FALSE(fs::exists(fs::symlink_status(target + "link")));  // only files and directories
-  EXPECT_EQ(Mode(target + "murlo.ini"), 0644);  // the person's own to change
+  EXPECT_EQ(Mode(target + "murlo.ini"), 0644);                    // the person's own to change
   EXPECT_EQ(Mode(target), 0700);
   EXPECT_EQ(Mode(dir.path() + "home/.local"), 0700);
   EXPECT_EQ(std::distance(fs::directory_iterator(dir.path() + "home/.local/share"),
