@@ -25,11 +25,10 @@ run: deps
 	@# Exit code 1 is the program's own way out, so make reports no error for it.
 	@"$(CURDIR)/build/murlo" || code=$$?; [ "$${code:-1}" = 1 ] || exit $$code
 
+# Every stage runs even when one fails; tests/run ends with one line for them
+# all, "N passed, M failed", and fails when M is not 0.
 test: build
-	ctest --preset default -j $(JOBS)
-	$(MAKE) --no-print-directory asan
-	ctest --preset asan -j $(JOBS) --label-exclude e2e
-	tests/fuzz/run $(or $(FUZZ_SECONDS),10)
+	@JOBS=$(JOBS) MURLO_WERROR=$(WERROR) FUZZ_SECONDS=$(or $(FUZZ_SECONDS),10) tests/run
 
 build: deps
 	cmake --preset default -DMURLO_WERROR=$(WERROR)
