@@ -90,14 +90,19 @@ void DrawList(ChatState& state) {
   }
 }
 
-// Ins: a new profile at the end, selected and opened in the user form.
+// Ins: a new profile at the end, selected and opened in the user form. Left
+// with no text in it, it goes again and the table is as it was before.
 void AddProfile(ChatState& state) {
   UserTable& table = state.userTable;
   if (table.lastUser >= kLastSlot) return;
+  const uint8_t selected = table.currentUser;
   ++table.lastUser;
   table.currentUser = table.lastUser;
   SetNewProfileValues(table.users[table.lastUser]);
-  RunUserForm(state);
+  if (RunUserForm(state, true)) return;
+  SetNewProfileValues(table.users[table.lastUser]);
+  --table.lastUser;
+  table.currentUser = selected;
 }
 
 // Del: removes the selected profile at once, without confirmation, and

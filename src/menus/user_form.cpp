@@ -338,9 +338,16 @@ void MoveField(Form& form, uint8_t navCode) {
   }
 }
 
+// Whether none of the profile's four text fields holds a character.
+bool HasNoText(const UserRecord& user) {
+  for (int field = kFirstField; field < kAgeField; ++field)
+    if (!TextView(user.*kFields[field].name).empty()) return false;
+  return true;
+}
+
 }  // namespace
 
-void RunUserForm(ChatState& state) {
+bool RunUserForm(ChatState& state, bool newProfile) {
   UserTable& table = state.userTable;
   if (table.lastUser > kMaxUsers - 1) table.lastUser = kMaxUsers - 1;
   if (table.currentUser > table.lastUser) table.currentUser = table.lastUser;
@@ -362,7 +369,10 @@ void RunUserForm(ChatState& state) {
     }
   }
 
-  if (form.saveOnExit) {
+  const bool dropped = newProfile && form.saveOnExit && HasNoText(form.user);
+  if (dropped) {
+    // Nothing to save: a profile without a name would only be a blank row.
+  } else if (form.saveOnExit) {
     // A report of the save gets a row of its own: after the exit field's
     // text it would wrap.
     state.console.MoveCursor(1, kReportRow);
@@ -372,6 +382,7 @@ void RunUserForm(ChatState& state) {
     if (table.currentUser > table.lastUser) table.currentUser = table.lastUser;
   }
   RestoreMainMenuScreen(state);
+  return !dropped;
 }
 
 }  // namespace murlo

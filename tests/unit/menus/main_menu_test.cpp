@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -190,6 +191,48 @@ TEST_F(MainMenuTest, InsThenExitWithoutSavingRestoresTheList) {
   EXPECT_EQ(testing::ScreenRow(*state, 1), " Main Menu");
   EXPECT_EQ(testing::ScreenRow(*state, kListRow + 1).substr(3), "Jonas LJonas");
   EXPECT_EQ(testing::ScreenRow(*state, kListRow + 2), "");
+}
+
+// A profile just added and left with its four text fields still empty is
+// not saved: the table and the file are as before Ins. One with any text is.
+TEST_F(MainMenuTest, InsLeftWithoutAnyTextSavesNothing) {
+  struct Case {
+    const char* what;
+    std::function<void(MemoryBackend&)> keys;
+    std::vector<std::string> names;
+  } cases[] = {
+      {"Esc at once", [](MemoryBackend& keys) { keys.Key(27); }, {"Anna", "Jonas"}},
+      {"Save & Exit, nothing typed",
+       [](MemoryBackend& keys) {
+         for (int i = 0; i < 8; ++i) keys.Key(13);
+       },
+       {"Anna", "Jonas"}},
+      {"a name typed, then Esc in its field (which drops that field's text)",
+       [](MemoryBackend& keys) {
+         keys.Type("Zed");
+         keys.Key(27);
+       },
+       {"Anna", "Jonas"}},
+      {"a name entered, then Esc",
+       [](MemoryBackend& keys) {
+         keys.Type("Zed");
+         keys.Key(13);
+         keys.Key(27);
+       },
+       {"Anna", "Jonas", "Zed"}},
+  };
+  for (const Case& c : cases) {
+    LoadProfiles({"Anna", "Jonas"});
+    const std::string before = testing::ReadFile(UserFilePath());
+    backend.Extended(scan::kInsert);
+    c.keys(backend);
+    EXPECT_EQ(Run(), -2) << c.what;
+    EXPECT_EQ(FirstNames(), c.names) << c.what;
+    const bool saved = c.names.size() == 3;
+    EXPECT_EQ(state->userTable.currentUser, saved ? 2 : 0) << c.what;
+    EXPECT_EQ(testing::ReadFile(UserFilePath()) == before, !saved) << c.what;
+    EXPECT_EQ(testing::ScreenRow(*state, kListRow + 2).empty(), !saved) << c.what;
+  }
 }
 
 TEST_F(MainMenuTest, EscEndsTheProgramWithoutWritingAnyFile) {
