@@ -10,6 +10,7 @@
 #include <ctime>
 
 #include "platform/console.h"
+#include "platform/text_file.h"
 
 namespace murlo {
 
@@ -31,9 +32,12 @@ bool LockDescriptor(int fd, int timeoutMs) {
 
 bool FileLock::Acquire(const char* path, int timeoutMs) {
   Release();
+  // Beside the files it guards, whose directory may be spelt otherwise too.
+  char resolved[1024];
+  if (!ResolveFileName(path, resolved, sizeof resolved)) return false;
   // A lock file that cannot be written (a read-only folder) can still be locked.
-  int fd = ::open(path, O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
-  if (fd < 0) fd = ::open(path, O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  int fd = ::open(resolved, O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+  if (fd < 0) fd = ::open(resolved, O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
   if (fd < 0) return false;
   if (!LockDescriptor(fd, timeoutMs)) {
     ::close(fd);

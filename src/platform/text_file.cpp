@@ -63,9 +63,9 @@ bool FollowLinks(const char* path, char* out, std::size_t outSize) {
   return false;
 }
 
-}  // namespace
-
-bool ResolveFileName(const char* path, char* out, std::size_t outSize) {
+// The name of `path` with its last component matched case-insensitively in
+// its directory, which exists as written (see ResolveFileName).
+bool ResolveLastComponent(const char* path, char* out, std::size_t outSize) {
   if (!CopyInto(path, out, outSize)) return false;
   if (path[0] == '\0' || Exists(path)) return true;
   const char* slash = std::strrchr(path, '/');
@@ -107,6 +107,32 @@ bool ResolveFileName(const char* path, char* out, std::size_t outSize) {
   }
   ::closedir(listing);
   return true;
+}
+
+}  // namespace
+
+bool ResolveFileName(const char* path, char* out, std::size_t outSize) {
+  if (!CopyInto(path, out, outSize)) return false;
+  if (path[0] == '\0' || Exists(path)) return true;
+  // A directory of the path may be spelt otherwise too ("DATA/" for "Data/"):
+  // it is resolved first, from the nearest one that exists down.
+  const char* slash = std::strrchr(path, '/');
+  char directory[1024];
+  const std::size_t length = slash != nullptr ? static_cast<std::size_t>(slash - path) : 0;
+  if (length > 0 && length < sizeof directory) {
+    std::memcpy(directory, path, length);
+    directory[length] = '\0';
+    char resolved[1024];
+    if (!Exists(directory) && ResolveFileName(directory, resolved, sizeof resolved) &&
+        std::strcmp(resolved, directory) != 0 && Exists(resolved)) {
+      const std::size_t resolvedLength = std::strlen(resolved);
+      if (resolvedLength + std::strlen(slash) + 1 > sizeof directory) return true;
+      std::memcpy(directory, resolved, resolvedLength);
+      std::strcpy(directory + resolvedLength, slash);
+      return CopyInto(directory, out, outSize) && ResolveLastComponent(directory, out, outSize);
+    }
+  }
+  return ResolveLastComponent(path, out, outSize);
 }
 
 int OpenRegularFile(const char* path) {

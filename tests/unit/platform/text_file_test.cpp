@@ -307,9 +307,12 @@ TEST(TextFile, ReadingStopsShortAtABreakOrAnEndSignal) {
   }
 }
 
-TEST(TextFile, ResolvesEverySpellingOfANameInItsDirectory) {
+TEST(TextFile, ResolvesEverySpellingOfANameAndOfItsDirectories) {
   TempDir dir;
   ASSERT_EQ(::mkdir("en", 0755), 0);
+  ASSERT_EQ(::mkdir("Data", 0755), 0);
+  ASSERT_EQ(::mkdir("Data/Packs", 0755), 0);
+  testing::WriteFile("Data/murlo.dta", "x");
   for (const char* name : {"en/unknown.enn", "en/RESOURCE.ENQ", "en/MiXeD.enN", "en/pets.enN"}) {
     testing::WriteFile(name, "x");
   }
@@ -322,7 +325,13 @@ TEST(TextFile, ResolvesEverySpellingOfANameInItsDirectory) {
       {"en/Resource.enQ", "en/RESOURCE.ENQ"},  // all in upper case
       {"en/mixed.ENN", "en/MiXeD.enN"},        // neither: the directory is read
       {"en/missing.enN", "en/missing.enN"},    // nothing matches
-      {"EN/pets.enN", "EN/pets.enN"},          // only the last component is matched
+      {"EN/pets.enN", "en/pets.enN"},          // the directory too
+      {"EN/Unknown.ENN", "en/unknown.enn"},    // both
+      {"DATA/murlo.dta", "Data/murlo.dta"},
+      {"data/packs/", "Data/Packs/"},          // a directory of its own
+      {"DATA/PACKS/new.txt", "Data/Packs/new.txt"},  // a file still to be made
+      {"XX/pets.enN", "XX/pets.enN"},          // no directory matches
+      {"./EN/pets.enN", "./en/pets.enN"},
   };
   for (const Case& c : cases) {
     char out[64];

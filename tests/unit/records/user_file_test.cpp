@@ -164,6 +164,7 @@ TEST_F(UserFileTest, TheProgramDirectoryIsAPlainPrefix) {
   } cases[] = {
       {"data/", -1, 2},
       {dir.path() + "data/", -1, 2},
+      {"DATA/", -1, 2},  // letter case does not matter in the directory either
       {"", -1, 0},     // the current directory holds a file of one profile
       {"data", 1, 0},  // "datamurlo.dta" does not exist
   };
@@ -175,6 +176,17 @@ TEST_F(UserFileTest, TheProgramDirectoryIsAPlainPrefix) {
       EXPECT_EQ(state->userTable.lastUser, c.lastUser) << c.directory;
     }
   }
+}
+
+TEST_F(UserFileTest, AProgramDirectoryInAnotherLetterCaseIsSavedInto) {
+  ASSERT_EQ(::mkdir("Data", 0755), 0);
+  testing::WriteFile("Data/murlo.dta", Profiles(3));
+  AssignText(state->settings.programDirectory, "DATA/");
+  LoadUsers(*state);
+  state->userTable.lastUser = 1;
+  EXPECT_TRUE(SaveUsers(*state));
+  EXPECT_EQ(testing::ReadFile("Data/murlo.dta"), Profiles(2));
+  EXPECT_FALSE(testing::FileExists("DATA"));
 }
 
 TEST_F(UserFileTest, AMissingFileClearsTheWindowInTheCurrentColours) {
