@@ -8,6 +8,8 @@
 // stands in its build tree.
 #include "program/data_directory.h"
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -83,35 +85,60 @@ bool MakeParents(const std::string& path, std::string& problem) {
   }
 }
 
-// Copies the directories and regular files under `from` into `to` (which
-// exists); anything else is left out. Files are the person's own to change.
-bool CopyTree(const std::string& from, const std::string& to, std::string& problem) {
-  std::error_code error;
-  for (fs::recursive_directory_iterator entry(from, error), end; !error && entry != end;
-       entry.increment(error)) {
-    const fs::path target = fs::path(to) / entry->path().lexically_relative(from);
-    const fs::file_status status = entry->symlink_status(error);
-    if (error) break;
-    if (fs::is_directory(status)) {
-      fs::create_directory(target, error);
-    } else if (fs::is_regular_file(status)) {
-      fs::copy_file(entry->path(), target, error);
-      if (!error)
-        fs::permissions(target,
-                        fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
-                            fs::perms::others_read,
-                        error);
+// Copies one regular file into a new file of the person's own to change
+// (0644 less the umask), whatever the mode of the installed one.
+bool CopyFile(const std::string& from, const std::string& to, std::string& problem) {
+  const int source = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+  const int target =
+      source < 0 ? -1 : ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  bool copied = source >= 0 && target >= 0;
+  char buffer[64 * 1024];
+  while (copied) {
+    const ssize_t count = ::read(source, buffer, sizeof buffer);
+    if (count == 0) break;
+    if (count < 0) {
+      copied = errno == EINTR;
+      continue;
     }
-    if (error) {
-      problem = "murlo: cannot copy " + entry->path().string() + ": " + error.message();
-      return false;
+    for (ssize_t done = 0; copied && done < count;) {
+      const ssize_t written = ::write(target, buffer + done, static_cast<std::size_t>(count - done));
+      if (written > 0) done += written;
+      copied = written > 0 || (written < 0 && errno == EINTR);
     }
   }
-  if (error) {
-    problem = "murlo: cannot read the sample data in " + from + ": " + error.message();
+  const int error = errno;
+  if (target >= 0 && ::close(target) != 0) copied = false;
+  if (source >= 0) ::close(source);
+  if (!copied) problem = "murlo: cannot copy " + from + " to " + to + ": " + Reason(error);
+  return copied;
+}
+
+// Copies the directories and regular files under `from` into `to` (which
+// exists); anything else (a link, a device) is left out. Plain system calls,
+// as this is on the way to the title screen of a first run.
+bool CopyTree(const std::string& from, const std::string& to, std::string& problem) {
+  DIR* listing = ::opendir(from.c_str());
+  if (listing == nullptr) {
+    problem = "murlo: cannot read the sample data in " + from + ": " + Reason(errno);
     return false;
   }
-  return true;
+  bool copied = true;
+  while (const dirent* entry = copied ? ::readdir(listing) : nullptr) {
+    const std::string name = entry->d_name;
+    if (name == "." || name == "..") continue;
+    const std::string source = WithSlash(from) + name, target = WithSlash(to) + name;
+    struct stat info;
+    if (::lstat(source.c_str(), &info) != 0) continue;
+    if (S_ISDIR(info.st_mode)) {
+      copied = ::mkdir(target.c_str(), 0755) == 0 || errno == EEXIST;
+      if (!copied) problem = "murlo: cannot make " + target + ": " + Reason(errno);
+      copied = copied && CopyTree(source, target, problem);
+    } else if (S_ISREG(info.st_mode)) {
+      copied = CopyFile(source, target, problem);
+    }
+  }
+  ::closedir(listing);
+  return copied;
 }
 
 }  // namespace

@@ -131,7 +131,10 @@ TEST(DataDirectory, SetUpCopiesTheSampleIntoNewPrivateDirectories) {
 
   std::string problem;
   const std::string target = dir.path() + "home/.local/share/murlo/";
-  ASSERT_TRUE(SetUpDataDirectory(target, dir.path() + "sample/", problem)) << problem;
+  const mode_t umask = ::umask(022);
+  const bool made = SetUpDataDirectory(target, dir.path() + "sample/", problem);
+  ::umask(umask);
+  ASSERT_TRUE(made) << problem;
   EXPECT_EQ(ReadFile(target + "murlo.ini"), "settings");
   EXPECT_EQ(ReadFile(target + "en/topic.ent"), "topics");
   EXPECT_FALSE(fs::exists(fs::symlink_status(target + "link")));  // only files and directories
