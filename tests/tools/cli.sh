@@ -3,27 +3,7 @@
 # its exit codes, check's output byte for byte, ask piped into a transcript
 # that test replays, convert there and back, and cmake --install putting the
 # binary beside murlo with the man pages.
-set -euo pipefail
-pack=${MURLO_PACK:?the murlo-pack binary}
-source_dir=${MURLO_SOURCE_DIR:?the source tree}
-build_dir=${MURLO_BUILD_DIR:?the build tree}
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cd "$source_dir"
-
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
-
-# Runs a command, keeps its output in $work/out and $work/err, and checks its exit code.
-expect_code() {
-  local want=$1
-  shift
-  local got=0
-  "$@" >"$work/out" 2>"$work/err" || got=$?
-  [ "$got" = "$want" ] || fail "$* exited with $got, not $want: $(cat "$work/err")"
-}
+source "$(dirname "$0")/tool_support.bash"
 
 expect_code 0 "$pack" --help
 grep -q '^  murlo-pack check DIR CODE$' "$work/out" || fail "--help lacks the check line"

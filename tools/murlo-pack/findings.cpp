@@ -7,19 +7,27 @@
 
 namespace murlo::tools {
 
+void Findings::Add(Finding finding) {
+  ++(finding.severity == Severity::kError ? errors_ : warnings_);
+  if (out_ != nullptr) {
+    *out_ << FormatFinding(finding) << '\n';
+  } else {
+    findings_.push_back(std::move(finding));
+  }
+}
+
 void Findings::Error(const std::string& file, int line, std::string message) {
-  findings_.push_back(Finding{file, line < 1 ? 1 : line, Severity::kError, std::move(message), {}});
+  Add(Finding{file, line < 1 ? 1 : line, Severity::kError, std::move(message), {}});
 }
 
 void Findings::Warning(const std::string& file, int line, std::string message) {
-  findings_.push_back(
-      Finding{file, line < 1 ? 1 : line, Severity::kWarning, std::move(message), {}});
+  Add(Finding{file, line < 1 ? 1 : line, Severity::kWarning, std::move(message), {}});
 }
 
 void Findings::KeywordWarning(const std::string& file, int line, std::string message,
                               std::string keyword) {
-  findings_.push_back(Finding{file, line < 1 ? 1 : line, Severity::kWarning, std::move(message),
-                              std::move(keyword)});
+  Add(Finding{file, line < 1 ? 1 : line, Severity::kWarning, std::move(message),
+              std::move(keyword)});
 }
 
 bool Findings::HasError() const {
@@ -27,8 +35,7 @@ bool Findings::HasError() const {
 }
 
 int Findings::Count(Severity severity) const {
-  return static_cast<int>(std::count_if(findings_.begin(), findings_.end(),
-                                        [&](const Finding& f) { return f.severity == severity; }));
+  return severity == Severity::kError ? errors_ : warnings_;
 }
 
 std::string FormatFinding(const Finding& finding) {

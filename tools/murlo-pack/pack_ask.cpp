@@ -53,7 +53,7 @@ std::string TypedLine(const std::string& bytes) {
 int RunAsk(const ToolArguments& arguments, std::istream& in, std::ostream& out, std::ostream& err) {
   const std::string& code = arguments.operands[1];
   if (!IsLanguageCode(code)) {
-    err << "murlo-pack: " << code << " is not a language code (one or two characters)\n";
+    err << "murlo-pack: " << VisibleControls(code) << " is not a language code (one or two characters)\n";
     return 2;
   }
   if (DirectoryPrefix(arguments.operands[0]).size() > kLanguageDirectoryLength) {

@@ -889,11 +889,11 @@ void PrintCheckSummary(const CheckSummary& summary, std::ostream& out) {
 int RunCheck(const ToolArguments& arguments, std::ostream& out, std::ostream& err) {
   const std::string& code = arguments.operands[1];
   if (!IsLanguageCode(code)) {
-    err << "murlo-pack: " << code << " is not a language code (one or two characters)\n";
+    err << "murlo-pack: " << VisibleControls(code) << " is not a language code (one or two characters)\n";
     return 2;
   }
   if (!IsDirectory(arguments.operands[0])) {
-    err << "murlo-pack: " << arguments.operands[0] << " is not a directory\n";
+    err << "murlo-pack: " << VisibleControls(ShownPath(arguments.operands[0])) << " is not a directory\n";
     return 2;
   }
   Findings findings;

@@ -155,7 +155,7 @@ int RunCompare(const ToolArguments& arguments, std::ostream& out, std::ostream& 
   const std::vector<std::string>& operands = arguments.operands;
   for (std::size_t i : {1u, 3u}) {
     if (!IsLanguageCode(operands[i])) {
-      err << "murlo-pack: " << operands[i] << " is not a language code (one or two characters)\n";
+      err << "murlo-pack: " << VisibleControls(operands[i]) << " is not a language code (one or two characters)\n";
       return 2;
     }
   }

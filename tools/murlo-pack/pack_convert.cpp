@@ -103,15 +103,28 @@ bool ConvertToUtf8(const std::string& cp437, std::string& utf8,
     problems.push_back(ConvertProblem{1, "the file is UTF-8 already"});
     return false;
   }
-  std::string normalised;
-  WalkLines(
-      cp437,
-      [&](std::size_t i) {
-        normalised.push_back(cp437[i]);
-        return i;
-      },
-      [&] { normalised += "\r\n"; });
-  utf8 = Cp437ToUtf8(normalised, ControlBytes::kKeep);
+  // The program's lines end with CR LF. A lone LF is a character of its line
+  // for the program, and a lone CR ends a line without an LF: an editor would
+  // show either as a line end, and the way back would not give the file again.
+  int line = 1;
+  bool refused = false;
+  for (std::size_t i = 0; i < cp437.size(); ++i) {
+    const char c = cp437[i];
+    if (c == '\r' && i + 1 < cp437.size() && cp437[i + 1] == '\n') {
+      ++i;
+      ++line;
+    } else if (c == '\r' || c == '\n') {
+      problems.push_back(ConvertProblem{
+          line, c == '\n' ? "an LF without a CR before it inside the line (the program reads "
+                            "it as a character of the line, an editor as a line end)"
+                          : "a CR without an LF after it (an editor shows it inside the line, "
+                            "the program ends the line there)"});
+      refused = true;
+      ++line;
+    }
+  }
+  if (refused) return false;
+  utf8 = Cp437ToUtf8(cp437, ControlBytes::kKeep);
   return true;
 }
 
@@ -120,9 +133,10 @@ int RunConvert(const ToolArguments& arguments, std::ostream& out, std::ostream& 
   int code = 0;
   for (const std::string& operand : arguments.operands) {
     const std::string path = ExistingName(operand);
+    const std::string shown = VisibleControls(ShownPath(operand));
     std::string bytes;
     if (!ReadWholeFile(path, bytes)) {
-      err << operand << ":1: error: cannot be read (missing, unreadable or larger than 64 MiB)\n";
+      err << shown << ":1: error: cannot be read (missing, unreadable or larger than 64 MiB)\n";
       code = 1;
       continue;
     }
@@ -132,7 +146,7 @@ int RunConvert(const ToolArguments& arguments, std::ostream& out, std::ostream& 
                                         : ConvertToUtf8(bytes, converted, problems);
     if (!done) {
       for (const ConvertProblem& problem : problems) {
-        err << operand << ":" << problem.line << ": error: " << problem.message
+        err << shown << ":" << problem.line << ": error: " << problem.message
             << " (file left unchanged)\n";
       }
       code = 1;
@@ -141,13 +155,13 @@ int RunConvert(const ToolArguments& arguments, std::ostream& out, std::ostream& 
     if (converted == bytes) continue;
     OutputFile file;
     if (!file.CreateReplacing(path.c_str())) {
-      err << operand << ":1: error: cannot be replaced\n";
+      err << shown << ":1: error: cannot be replaced\n";
       code = 1;
       continue;
     }
     file.Write(converted);
     if (!file.Close()) {
-      err << operand << ":1: error: could not be written (file left unchanged)\n";
+      err << shown << ":1: error: could not be written (file left unchanged)\n";
       code = 1;
     }
   }

@@ -11,6 +11,7 @@
 #include "pack_convert.h"
 #include "program_check.h"
 #include "screen/product.h"
+#include "text_encoding.h"
 #include "transcript_replay.h"
 
 namespace murlo::tools {
@@ -62,7 +63,7 @@ int RunPackTool(const std::vector<std::string>& arguments, std::istream& in, std
   ToolArguments parsed;
   std::string error;
   if (!ParseArguments(arguments, parsed, error)) {
-    err << "murlo-pack: " << error << '\n';
+    err << "murlo-pack: " << VisibleControls(error) << '\n';  // it may quote an argument
     return 2;
   }
   switch (parsed.command) {

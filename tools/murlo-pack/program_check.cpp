@@ -319,7 +319,7 @@ void CheckProgramDirectory(const std::string& directory, Findings& findings,
 
 int RunProgramCheck(const ToolArguments& arguments, std::ostream& out, std::ostream& err) {
   if (!IsDirectory(arguments.operands[0])) {
-    err << "murlo-pack: " << arguments.operands[0] << " is not a directory\n";
+    err << "murlo-pack: " << VisibleControls(ShownPath(arguments.operands[0])) << " is not a directory\n";
     return 2;
   }
   Findings findings;

@@ -2,6 +2,8 @@
 // tables are the program's own (platform/cp437.h).
 #include "text_encoding.h"
 
+#include <cstdio>
+
 #include "chat_state.h"
 #include "platform/cp437.h"
 
@@ -41,14 +43,36 @@ bool LooksLikeUtf8(std::string_view bytes) {
 
 std::string VisibleControls(std::string_view utf8) {
   std::string out;
-  for (char c : utf8) {
-    if (static_cast<unsigned char>(c) < 32) {
-      out += ToUtf8(std::string_view(&c, 1));
+  for (std::size_t i = 0; i < utf8.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(utf8[i]);
+    const unsigned char next = i + 1 < utf8.size() ? static_cast<unsigned char>(utf8[i + 1]) : 0;
+    if (c < 32) {
+      out += ToUtf8(utf8.substr(i, 1));
+    } else if (c == 0xC2 && next >= 0x80 && next <= 0x9F) {  // U+0080-U+009F
+      char shown[12];
+      std::snprintf(shown, sizeof shown, "<U+%04X>", next);
+      out += shown;
+      ++i;
     } else {
-      out.push_back(c);
+      out.push_back(static_cast<char>(c));
     }
   }
   return out;
+}
+
+std::string Shortened(std::string_view cp437) {
+  if (cp437.size() <= kQuotedLength) return std::string(cp437);
+  return std::string(cp437.substr(0, kQuotedLength)) + "...";
+}
+
+std::string ShortenedUtf8(std::string_view utf8) {
+  std::size_t end = 0;
+  for (std::size_t characters = 0; end < utf8.size(); ++characters) {
+    if (characters == kQuotedLength) return std::string(utf8.substr(0, end)) + "...";
+    ++end;
+    while (end < utf8.size() && (static_cast<unsigned char>(utf8[end]) & 0xC0) == 0x80) ++end;
+  }
+  return std::string(utf8);
 }
 
 std::string ShownPath(const std::string& path) {

@@ -3,6 +3,7 @@
 // stdin and the command line, and how it quotes pack text in its messages.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -20,9 +21,17 @@ std::string FromUtf8(std::string_view utf8);
 // (plain ASCII reads the same either way).
 bool LooksLikeUtf8(std::string_view bytes);
 
-// UTF-8 text with its control bytes (below 32) shown as their glyphs, so that
-// a message or an explanation stays on one line whatever a name holds.
+// UTF-8 text with its control characters shown: the bytes below 32 as their
+// glyphs, U+0080-U+009F as "<U+0085>", so that a message or an explanation
+// stays on one line and reaches the terminal as text whatever a name holds.
 std::string VisibleControls(std::string_view utf8);
+
+// Text from a transcript for a message, cut after kQuotedLength characters
+// (and "..." then) when it is longer: a finding quotes one short line however
+// long the line it is about. In CP437, and in UTF-8 (cut at a character).
+constexpr std::size_t kQuotedLength = 60;
+std::string Shortened(std::string_view cp437);
+std::string ShortenedUtf8(std::string_view utf8);
 
 // A file name for a message: as it is when it is ASCII or UTF-8, else (a
 // base name from a pack) converted from CP437.

@@ -20,93 +20,109 @@ bool IsExchangeStart(std::string_view line) {
   return line == ">" || StartsWith(line, "> ");
 }
 
-bool IsHeaderStart(const std::vector<std::string>& lines, std::size_t i) {
-  return lines[i] == "---" && i + 1 < lines.size() && StartsWith(lines[i + 1], kUserLabel);
-}
-
 bool IsComment(std::string_view line) {
   return !line.empty() && line[0] == '#';
 }
 
-std::vector<std::string> SplitLines(const std::string& bytes, bool crlf) {
-  std::vector<std::string> lines;
-  const std::string_view end = crlf ? "\r\n" : "\n";
-  std::size_t start = 0;
-  while (start < bytes.size()) {
-    std::size_t stop = bytes.find(end, start);
-    if (stop == std::string::npos) stop = bytes.size();
-    lines.push_back(bytes.substr(start, stop - start));
-    start = stop + end.size();
-  }
-  return lines;
+// Appends `more` to a reply, which keeps kKeptLineBytes.
+void AppendKept(std::string& text, std::string_view more) {
+  if (text.size() < kKeptLineBytes) text.append(more.substr(0, kKeptLineBytes - text.size()));
 }
 
 }  // namespace
 
-Transcript ParseTranscript(const std::string& bytes, bool cp437) {
-  Transcript transcript;
-  transcript.utf8 = !cp437 && LooksLikeUtf8(bytes);
-  const bool log = bytes.find("\r\n") != std::string::npos;
-  std::vector<std::string> lines = SplitLines(bytes, log);
-  std::vector<std::string> shown = lines;  // as they stand, for messages
-  if (transcript.utf8) {
-    for (std::string& line : lines) line = FromUtf8(line);
-  } else {
-    for (std::string& line : shown) line = ToUtf8(line);
+const TranscriptReader::Line* TranscriptReader::Peek(std::size_t ahead) {
+  while (buffered_ <= ahead) {
+    Line& line = ahead_[buffered_];
+    if (!lines_.Next(raw_, line.number)) return nullptr;
+    if (format_.utf8) {
+      line.text = FromUtf8(raw_);
+      line.shown = raw_;
+    } else {
+      line.text = raw_;
+      line.shown = ToUtf8(raw_);
+    }
+    ++buffered_;
   }
+  return &ahead_[ahead];
+}
 
-  std::size_t i = 0;
-  while (i < lines.size()) {
-    const int number = static_cast<int>(i) + 1;
-    const std::string& line = lines[i];
-    if (IsHeaderStart(lines, i)) {
-      TranscriptItem header;
-      header.kind = TranscriptItem::Kind::kHeader;
-      header.line = number;
-      std::string user = lines[i + 1].substr(kUserLabel.size());
+void TranscriptReader::Drop() {
+  if (buffered_ == 0) return;
+  if (buffered_ == 2) std::swap(ahead_[0], ahead_[1]);
+  --buffered_;
+}
+
+bool TranscriptReader::HeaderStarts() {
+  const Line* first = Peek(0);
+  if (first == nullptr || first->text != "---") return false;
+  const Line* second = Peek(1);
+  return second != nullptr && StartsWith(second->text, kUserLabel);
+}
+
+bool TranscriptReader::Next(TranscriptItem& item) {
+  for (;;) {
+    const Line* line = Peek(0);
+    if (line == nullptr) return false;
+    item = TranscriptItem{};
+    if (HeaderStarts()) {
+      item.kind = TranscriptItem::Kind::kHeader;
+      item.line = line->number;
+      Drop();
+      const std::string user = Peek(0)->text.substr(kUserLabel.size());
+      Drop();
       // The log writes the first name, a blank and the last name.
       const std::size_t blank = user.rfind(' ');
-      header.firstName = blank == std::string::npos ? user : user.substr(0, blank);
-      header.lastName = blank == std::string::npos ? "" : user.substr(blank + 1);
-      i += 2;
-      if (i < lines.size() && StartsWith(lines[i], kChatterLabel)) {
-        header.chatterName = lines[i].substr(kChatterLabel.size());
-        ++i;
+      item.firstName = blank == std::string::npos ? user : user.substr(0, blank);
+      item.lastName = blank == std::string::npos ? "" : user.substr(blank + 1);
+      if ((line = Peek(0)) != nullptr && StartsWith(line->text, kChatterLabel)) {
+        item.chatterName = line->text.substr(kChatterLabel.size());
+        Drop();
       }
-      if (i < lines.size() && lines[i] == ".........") ++i;
-      transcript.items.push_back(std::move(header));
-      continue;
+      if ((line = Peek(0)) != nullptr && line->text == ".........") Drop();
+      return true;
     }
-    if (IsExchangeStart(line)) {
-      TranscriptItem exchange;
-      exchange.kind = TranscriptItem::Kind::kExchange;
-      exchange.line = number;
-      exchange.person = line.size() > 2 ? line.substr(2) : "";
-      ++i;
-      while (i < lines.size() && IsComment(lines[i])) ++i;  // ask --explain
-      if (i < lines.size() && StartsWith(lines[i], "  ")) {
-        exchange.hasReply = true;
-        exchange.replyLine = static_cast<int>(i) + 1;
-        exchange.reply = lines[i].substr(2);
-        ++i;
+    if (IsExchangeStart(line->text)) {
+      item.kind = TranscriptItem::Kind::kExchange;
+      item.line = line->number;
+      item.person = line->text.size() > 2 ? line->text.substr(2) : "";
+      Drop();
+      while ((line = Peek(0)) != nullptr && IsComment(line->text)) Drop();  // ask --explain
+      if (line != nullptr && StartsWith(line->text, "  ")) {
+        item.hasReply = true;
+        item.replyLine = line->number;
+        item.reply = line->text.substr(2);
+        Drop();
         // The rest of a log reply after the user's age.
-        while (log && i < lines.size() && !IsExchangeStart(lines[i]) && !IsHeaderStart(lines, i)) {
-          exchange.reply += "\r\n" + lines[i];
-          ++i;
+        while (format_.log && (line = Peek(0)) != nullptr && !IsExchangeStart(line->text) &&
+               !HeaderStarts()) {
+          AppendKept(item.reply, "\r\n");
+          AppendKept(item.reply, line->text);
+          Drop();
         }
       }
-      transcript.items.push_back(std::move(exchange));
-      continue;
+      return true;
     }
-    if (!line.empty() && !IsComment(line)) {
-      TranscriptItem stray;
-      stray.kind = TranscriptItem::Kind::kStray;
-      stray.line = number;
-      stray.text = shown[i];
-      transcript.items.push_back(std::move(stray));
+    const bool stray = !line->text.empty() && !IsComment(line->text);
+    if (stray) {
+      item.kind = TranscriptItem::Kind::kStray;
+      item.line = line->number;
+      item.text = line->shown;
     }
-    ++i;
+    Drop();
+    if (stray) return true;
   }
+}
+
+Transcript ParseTranscript(const std::string& bytes, bool cp437) {
+  Transcript transcript;
+  TranscriptSource source(bytes);
+  const TranscriptFormat format = SniffTranscript(source, cp437);
+  source.Rewind();
+  transcript.utf8 = format.utf8;
+  TranscriptReader reader(source, format);
+  TranscriptItem item;
+  while (reader.Next(item)) transcript.items.push_back(std::move(item));
   return transcript;
 }
 

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "transcript_lines.h"
+
 namespace murlo::tools {
 
 struct TranscriptItem {
@@ -35,7 +37,37 @@ struct Transcript {
   bool utf8 = false;
 };
 
-// `cp437` forces the bytes to be taken as CP437.
+// The items of a transcript one at a time, as they are read from a source
+// (transcript_lines.h): a transcript of any size costs the same memory.
+// Lines are kept to kKeptLineBytes, and so is a reply's text.
+class TranscriptReader {
+ public:
+  // `source` must stand at its start and have `format` (SniffTranscript).
+  TranscriptReader(TranscriptSource& source, TranscriptFormat format)
+      : lines_(source, format.log), format_(format) {}
+
+  // The next item; false at the end.
+  bool Next(TranscriptItem& item);
+
+ private:
+  struct Line {
+    std::string text;  // CP437 (converted from UTF-8 in a UTF-8 transcript)
+    std::string shown;  // UTF-8, for messages
+    int number;
+  };
+  // The line `ahead` lines after the next one; null past the end.
+  const Line* Peek(std::size_t ahead);
+  void Drop();  // the next line is used up
+  bool HeaderStarts();
+
+  TranscriptLines lines_;
+  TranscriptFormat format_;
+  Line ahead_[2];
+  std::size_t buffered_ = 0;
+  std::string raw_;
+};
+
+// All items of `bytes` at once; `cp437` forces the bytes to be taken as CP437.
 Transcript ParseTranscript(const std::string& bytes, bool cp437);
 
 }  // namespace murlo::tools

@@ -5,9 +5,9 @@
 #include <ostream>
 
 #include "explain.h"
-#include "file_lines.h"
 #include "findings.h"
 #include "pack_location.h"
+#include "platform/text_file.h"
 #include "text_encoding.h"
 #include "tool_session.h"
 #include "transcript.h"
@@ -181,7 +181,7 @@ bool Replayer::Exchange(const TranscriptItem& exchange, std::string& message) {
     if (match >= 0) session_.ArrangeFallbackPick(source.count, match);
     const Reply committed = session_.Idle(person);
     if (match < 0) {
-      Fail(exchange, "the idle remark " + Quote(exchange.reply) +
+      Fail(exchange, "the idle remark " + Quote(Shortened(exchange.reply)) +
                          " is not one the pack makes now; " + file + " gives " +
                          (source.candidates.empty() ? std::string("nothing")
                                                     : CandidateList(source.candidates)));
@@ -235,7 +235,7 @@ bool Replayer::Exchange(const TranscriptItem& exchange, std::string& message) {
   }
   const Reply committed = session_.Answer(person);
   if (match < 0) {
-    Fail(exchange, "the reply " + Quote(exchange.reply) + " is not one the pack gives now; " +
+    Fail(exchange, "the reply " + Quote(Shortened(exchange.reply)) + " is not one the pack gives now; " +
                        source.description + CandidateList(source.candidates));
   }
   if (!FollowEnd(committed.end, message)) return false;
@@ -247,7 +247,7 @@ bool Replayer::Exchange(const TranscriptItem& exchange, std::string& message) {
 int RunTranscriptTest(const ToolArguments& arguments, std::ostream& out, std::ostream& err) {
   const std::string& code = arguments.operands[1];
   if (!IsLanguageCode(code)) {
-    err << "murlo-pack: " << code << " is not a language code (one or two characters)\n";
+    err << "murlo-pack: " << VisibleControls(code) << " is not a language code (one or two characters)\n";
     return 2;
   }
   const std::string directory = DirectoryPrefix(arguments.operands[0]);
@@ -257,16 +257,25 @@ int RunTranscriptTest(const ToolArguments& arguments, std::ostream& out, std::os
   }
   int passed = 0;
   int failed = 0;
-  Findings findings;
+  // A transcript is read and its findings printed as they come, in the order
+  // of the transcripts and of their lines.
+  Findings findings(out);
   for (std::size_t t = 2; t < arguments.operands.size(); ++t) {
     const std::string& file = arguments.operands[t];
-    std::string bytes;
-    if (!ReadWholeFile(ExistingName(file), bytes)) {
+    const int fd = OpenRegularFile(ExistingName(file).c_str());
+    if (fd < 0) {
       findings.Error(file, 1, "cannot be read (missing, unreadable or larger than 64 MiB)");
       ++failed;
       continue;
     }
-    const Transcript transcript = ParseTranscript(bytes, arguments.cp437);
+    TranscriptSource source(fd);
+    const TranscriptFormat format = SniffTranscript(source, arguments.cp437);
+    if (!source.Rewind()) {
+      findings.Error(file, 1, "cannot be read (missing, unreadable or larger than 64 MiB)");
+      ++failed;
+      continue;
+    }
+    TranscriptReader transcript(source, format);
     ToolSession session(directory, code, MakeProfile(arguments.profile, arguments.cp437),
                         MakeClockPlan(arguments.clock, arguments.seed));
     std::string message;
@@ -275,7 +284,8 @@ int RunTranscriptTest(const ToolArguments& arguments, std::ostream& out, std::os
       return 1;
     }
     Replayer replayer(session, arguments.profile, findings, file);
-    for (const TranscriptItem& item : transcript.items) {
+    TranscriptItem item;
+    while (transcript.Next(item)) {
       bool loaded = true;
       switch (item.kind) {
         case TranscriptItem::Kind::kHeader:
@@ -283,7 +293,7 @@ int RunTranscriptTest(const ToolArguments& arguments, std::ostream& out, std::os
           break;
         case TranscriptItem::Kind::kStray:
           findings.Error(file, item.line,
-                         "not a transcript line: \"" + VisibleControls(item.text) + "\"");
+                         "not a transcript line: \"" + ShortenedUtf8(item.text) + "\"");
           ++failed;
           break;
         case TranscriptItem::Kind::kExchange:
@@ -298,12 +308,10 @@ int RunTranscriptTest(const ToolArguments& arguments, std::ostream& out, std::os
       }
       if (!loaded) {
         err << "murlo-pack: the pack does not load: " << ToUtf8(message) << '\n';
-        findings.Print(out);
         return 1;
       }
     }
   }
-  findings.Print(out);
   out << passed << " passed, " << failed << " failed\n";
   return failed > 0 ? 1 : 0;
 }

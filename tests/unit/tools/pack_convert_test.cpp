@@ -3,6 +3,8 @@
 #include "pack_convert.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "pack_fixture.h"
 
@@ -40,8 +42,8 @@ TEST(PackConvertTest, GivesEveryLineEndCrLf) {
       {true, "a\r\nb", "a\r\nb"},
       {true, "a\rb\r\n\n", "a\r\nb\r\n\r\n"},
       {true, "\xEF\xBB\xBFhi\n", "hi\r\n"},  // the byte order mark goes
-      {false, "a\nb", "a\r\nb"},
-      {false, "\x81\r\x94\n", "\xC3\xBC\r\n\xC3\xB6\r\n"},
+      {false, "a\r\nb", "a\r\nb"},
+      {false, "\x81\r\n\x94\r\n", "\xC3\xBC\r\n\xC3\xB6\r\n"},
   };
   for (const Case& c : cases) {
     std::string out;
@@ -51,6 +53,56 @@ TEST(PackConvertTest, GivesEveryLineEndCrLf) {
     EXPECT_TRUE(done) << c.in;
     EXPECT_EQ(out, c.out) << c.in;
   }
+}
+
+// A lone LF is a character of its line for the program, a lone CR a line end
+// without its LF: converted, an editor would show either as a line end, and
+// converting back would not give the file again.
+TEST(PackConvertTest, RefusesToTurnALoneCrOrLfIntoALineEnd) {
+  TempDir temp;
+  struct Case {
+    std::string cp437;
+    std::string problems;
+  } cases[] = {
+      {"a\nb\r\n", "1:LF"},
+      {"a\r\nb\rc\r\n", "2:CR"},
+      {"\x81\r\x94\n", "1:CR 2:LF"},
+  };
+  for (const Case& c : cases) {
+    std::string out;
+    std::vector<ConvertProblem> problems;
+    EXPECT_FALSE(ConvertToUtf8(c.cp437, out, problems)) << c.cp437;
+    std::string listed;
+    for (const ConvertProblem& problem : problems) {
+      if (!listed.empty()) listed += ' ';
+      listed += std::to_string(problem.line) + ":" + problem.message.substr(problem.message.find_first_of("CL"), 2);
+    }
+    EXPECT_EQ(listed, c.problems) << c.cp437;
+  }
+  WriteFile("e.enN", "one\r\ntwo\nthree\r\n");
+  testing::ToolRun run = testing::RunTool({"convert", "--to-utf8", "e.enN"});
+  EXPECT_EQ(run.code, 1);
+  EXPECT_EQ(run.err.substr(0, run.err.find(" (")), "e.enN:2: error: an LF without a CR before it inside the line");
+  EXPECT_EQ(ReadFile("e.enN"), "one\r\ntwo\nthree\r\n");
+}
+
+// A FIFO in a file's place is refused at once, not waited on; a link is
+// followed, and the file it leads to converted.
+TEST(PackConvertTest, ConvertsOnlyRegularFilesAndFollowsLinks) {
+  TempDir temp;
+  ASSERT_EQ(::mkfifo("fifo.enN", 0644), 0);
+  testing::ToolRun fifo = testing::RunTool({"convert", "--to-utf8", "fifo.enN"});
+  EXPECT_EQ(fifo.code, 1);
+  EXPECT_NE(fifo.err.find("fifo.enN:1: error: cannot be read"), std::string::npos) << fifo.err;
+
+  ASSERT_EQ(::mkdir("real", 0755), 0);
+  WriteFile("real/a.enN", kUtf8);
+  ASSERT_EQ(::symlink("real/a.enN", "a.enN"), 0);
+  EXPECT_EQ(testing::RunTool({"convert", "--to-cp437", "a.enN"}).code, 0);
+  EXPECT_EQ(ReadFile("real/a.enN"), kCp437);
+  struct stat info;
+  ASSERT_EQ(::lstat("a.enN", &info), 0);
+  EXPECT_TRUE(S_ISLNK(info.st_mode));
 }
 
 TEST(PackConvertTest, RefusesWhatCp437CannotHoldWithItsLine) {

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace murlo::tools {
 namespace {
 
@@ -74,6 +76,31 @@ TEST(TranscriptTest, TakesUtf8AsSuchAndAnythingElseAsCp437) {
             "e.");
   const Transcript forced = ParseTranscript("> \xC3\xBC.\n", true);
   EXPECT_EQ(forced.items[0].person, "\xC3\xBC.");
+}
+
+// Transcripts are read 64 KiB at a time: a CR LF and a UTF-8 character
+// split between two pieces are still found, and a long line or reply keeps
+// only its first kKeptLineBytes.
+TEST(TranscriptTest, ReadsAcrossItsPiecesAndKeepsLongLinesShort) {
+  const std::size_t piece = 64 * 1024;
+  const std::string longPerson(piece - 3, 'a');  // its CR ends the first piece
+  std::string log = "> " + longPerson + "\r\n  Hi.\r\n> ok.\r\n  You are 7\r\n";
+  for (int i = 0; i < 3000; ++i) log += "and more\r\n";  // the rest of a reply after the age
+  const Transcript read = ParseTranscript(log, false);
+  ASSERT_EQ(read.items.size(), 2u);
+  EXPECT_EQ(read.items[0].person, longPerson.substr(0, kKeptLineBytes - 2));
+  EXPECT_EQ(read.items[0].reply, "Hi.");
+  EXPECT_EQ(read.items[0].replyLine, 2);
+  EXPECT_EQ(read.items[1].reply.size(), kKeptLineBytes);
+  EXPECT_EQ(read.items[1].reply.substr(0, 21), "You are 7\r\nand more\r\n");
+
+  // "ü" (C3 BC) split between the pieces: the transcript is still UTF-8.
+  const std::string split = "> " + std::string(piece - 3, 'b') + "\xC3\xBC.\n  Hi.\n";
+  const Transcript utf8 = ParseTranscript(split, false);
+  EXPECT_TRUE(utf8.utf8);
+  ASSERT_EQ(utf8.items.size(), 1u);
+  EXPECT_EQ(utf8.items[0].reply, "Hi.");
+  EXPECT_FALSE(ParseTranscript(split.substr(0, piece), false).utf8);  // cut inside "ü"
 }
 
 }  // namespace
