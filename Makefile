@@ -1,5 +1,6 @@
-# The two commands: `make run` builds and starts the program on the bundled
-# sample data; `make test` builds and runs every test. Both first install the
+# The two commands: `make run` builds and starts the program on your data
+# directory (which the program makes from the bundled sample data the first
+# time); `make test` builds and runs every test. Both first install the
 # Debian packages the build needs when they are missing (as root), or print
 # the exact line to install them and stop.
 

@@ -1,8 +1,10 @@
 # Del on the second of three profiles: the list closes up with the selection
-# on the profile above, and murlo.dta is rewritten at once without it.
+# on the profile above, and murlo.dta is rewritten at once without it; Esc
+# then leaves with the shell's screen as it was.
 source "$(dirname "$0")/harness.bash"
 
 dir=$(sample_dir)
+E2E_SHELL_TEXT='$ murlo'
 start_murlo "$dir"
 wait_for "Beta version"
 send Enter
@@ -35,3 +37,4 @@ expect_eq "$(cat "$dir/murlo.dta")" "$expected" "murlo.dta"
 
 send Escape
 expect_eq "$(exit_code)" 1 "exit code"
+expect_shell_screen  # Esc in the main menu gives the shell's screen back as it was
