@@ -373,9 +373,10 @@ bool RunUserForm(ChatState& state, bool newProfile) {
   if (dropped) {
     // Nothing to save: a profile without a name would only be a blank row.
   } else if (form.saveOnExit) {
-    // A report of the save gets a row of its own: after the exit field's
-    // text it would wrap.
+    // A report of the save gets a row of its own, in the text colours: after
+    // the exit field's text it would wrap.
     state.console.MoveCursor(1, kReportRow);
+    SetColourPair(state, state.settings.colours.textFore, state.settings.colours.background);
     SaveUsers(state);
   } else {
     LoadUsers(state);

@@ -23,7 +23,9 @@ for where in title menu; do
   fi
   pid=$(murlo_pid)
   trap 'kill -KILL "$pid" 2>/dev/null || true; e2e_cleanup' EXIT  # no spinning orphan left behind
-  [[ $(ps -o sid= -p "$pid") -eq $pid ]] || fail "the program does not lead a session of its own"
+  # The session id is field 6 of /proc/PID/stat (the name in field 2 holds no blank).
+  [[ $(awk '{ print $6 }' "/proc/$pid/stat") == "$pid" ]] ||
+    fail "the program does not lead a session of its own"
   stop_murlo  # the terminal goes away
   waited=0
   until ended "$pid"; do e2e_tick waited "the orphaned program ($where) to end" 5; done

@@ -446,6 +446,21 @@ TEST(OutputFile, AFileThatMayNotBeWrittenIsNotReplaced) {
   }
 }
 
+TEST(OutputFile, AnAppendGoesToTheFileALinkLeadsTo) {
+  TempDir dir;
+  ASSERT_EQ(::mkdir("real", 0755), 0);
+  testing::WriteFile("real/MURLO.LOG", "old\r\n");
+  ASSERT_EQ(::symlink("real/MURLO.LOG", "MURLO.LOG"), 0);
+  OutputFile out;
+  ASSERT_TRUE(out.OpenAppend("MURLO.LOG"));
+  out.Write("new\r\n");
+  ASSERT_TRUE(out.Close());
+  EXPECT_EQ(testing::ReadFile("real/MURLO.LOG"), "old\r\nnew\r\n");
+  struct stat info;
+  ASSERT_EQ(::lstat("MURLO.LOG", &info), 0);
+  EXPECT_TRUE(S_ISLNK(info.st_mode));
+}
+
 TEST(OutputFile, AppendsAndCreatesWhenMissing) {
   TempDir dir;
   EXPECT_TRUE(CreateIfMissing("MURLO.LOG"));
