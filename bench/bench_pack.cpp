@@ -1,6 +1,7 @@
 // Writes a benchmark pack and its lines, for the whole-process figures of
-// bench/run: murlo_bench_pack DIR BLOCKS TOPICS LINES_FILE. DIR receives the
-// pack of code "en" (created when missing); LINES_FILE the 1 000 lines.
+// bench/run: murlo_bench_pack DIR BLOCKS TOPICS LINES_FILE [lead-ins]. DIR
+// receives the pack of code "en" (created when missing); LINES_FILE the
+// 1 000 lines; "lead-ins" asks for that shape (pack_generator.h).
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -10,13 +11,14 @@
 
 int main(int argc, char** argv) {
   using namespace murlo::bench;
-  if (argc != 5) {
-    std::fprintf(stderr, "usage: %s DIR BLOCKS TOPICS LINES_FILE\n", argv[0]);
+  if (argc != 5 && !(argc == 6 && std::string(argv[5]) == "lead-ins")) {
+    std::fprintf(stderr, "usage: %s DIR BLOCKS TOPICS LINES_FILE [lead-ins]\n", argv[0]);
     return 2;
   }
   PackShape shape;
   shape.blocks = std::atoi(argv[2]);
   shape.topics = std::atoi(argv[3]);
+  shape.leadIns = argc == 6;
   if (shape.blocks < 1 || shape.topics < 1) {
     std::fprintf(stderr, "%s: BLOCKS and TOPICS must be at least 1\n", argv[0]);
     return 2;

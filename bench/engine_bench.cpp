@@ -2,7 +2,8 @@
 // written once per size into a temporary directory that is removed at exit.
 //
 // BM_AnswerLine answers the 1 000 generated lines in turn through the real
-// engine, each timed on its own; besides the mean it reports the median and
+// engine, each timed on its own (BM_AnswerLeadIn the same on the lead-in
+// shape of pack); besides the mean it reports the median and
 // the 99th percentile of one line (µs), the share of lines a block answered,
 // and the scan rate: the bytes the data-file handle read from the reply and
 // fallback files over the time of the lines (MB/s). BM_LoadLanguagePack loads
@@ -20,6 +21,7 @@
 #include <iterator>
 #include <map>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -42,7 +44,7 @@ class PackStore {
 
   // The language directory of a pack of `shape`, generated on first use.
   const std::string& Pack(const PackShape& shape) {
-    const auto key = std::make_pair(shape.blocks, shape.topics);
+    const auto key = std::make_tuple(shape.blocks, shape.topics, shape.leadIns);
     auto found = packs_.find(key);
     if (found != packs_.end()) return found->second;
     if (root_.empty()) {
@@ -50,8 +52,9 @@ class PackStore {
       if (::mkdtemp(pattern.data()) == nullptr) std::abort();
       root_ = pattern;
     }
-    const std::string directory =
-        root_ + "/b" + std::to_string(shape.blocks) + "-t" + std::to_string(shape.topics) + "/";
+    const std::string directory = root_ + "/b" + std::to_string(shape.blocks) + "-t" +
+                                  std::to_string(shape.topics) + (shape.leadIns ? "-l" : "") +
+                                  "/";
     std::filesystem::create_directories(directory);
     if (!WritePack(directory, shape)) std::abort();
     return packs_.emplace(key, directory).first->second;
@@ -59,7 +62,7 @@ class PackStore {
 
  private:
   std::string root_;
-  std::map<std::pair<int, int>, std::string> packs_;
+  std::map<std::tuple<int, int, bool>, std::string> packs_;
 };
 
 PackStore& Store() {
@@ -80,10 +83,8 @@ double Percentile(std::vector<double> sorted, double fraction) {
   return sorted[index];
 }
 
-// Arg: blocks of the general files.
-void BM_AnswerLine(benchmark::State& st) {
-  PackShape shape;
-  shape.blocks = static_cast<int>(st.range(0));
+// Answers the lines of a pack of `shape` (see the file's comment).
+void AnswerLines(benchmark::State& st, const PackShape& shape) {
   const std::vector<GeneratedLine> lines = GenerateLines(shape, kLines);
   EngineDriver driver(Store().Pack(shape));
   for (int i = 0; i < 50; ++i) driver.Answer(lines[static_cast<std::size_t>(i)].text);
@@ -113,24 +114,33 @@ void BM_AnswerLine(benchmark::State& st) {
   st.counters["read_KB_per_line"] = bytes / static_cast<double>(micros.size()) / 1e3;
   st.counters["answered_pct"] = 100.0 * answered / static_cast<double>(micros.size());
 }
+
+// Arg: blocks of the general files.
+void BM_AnswerLine(benchmark::State& st) {
+  PackShape shape;
+  shape.blocks = static_cast<int>(st.range(0));
+  AnswerLines(st, shape);
+}
+void BM_AnswerLeadIn(benchmark::State& st) {
+  PackShape shape;
+  shape.blocks = static_cast<int>(st.range(0));
+  shape.leadIns = true;
+  AnswerLines(st, shape);
+}
 // Every round answers each line once; the smaller packs get more rounds, so
 // that each size runs for about a second and a busy moment of the machine
 // weighs less.
-BENCHMARK(BM_AnswerLine)
-    ->Arg(1000)
-    ->Iterations(20 * kLines)
-    ->UseManualTime()
-    ->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_AnswerLine)
-    ->Arg(10000)
-    ->Iterations(5 * kLines)
-    ->UseManualTime()
-    ->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_AnswerLine)
-    ->Arg(100000)
-    ->Iterations(kLines)
-    ->UseManualTime()
-    ->Unit(benchmark::kMicrosecond);
+void Rounds(benchmark::internal::Benchmark* benchmark) {
+  benchmark->UseManualTime()->Unit(benchmark::kMicrosecond);
+}
+BENCHMARK(BM_AnswerLine)->Arg(100)->Iterations(50 * kLines)->Apply(Rounds);
+BENCHMARK(BM_AnswerLine)->Arg(1000)->Iterations(20 * kLines)->Apply(Rounds);
+BENCHMARK(BM_AnswerLine)->Arg(10000)->Iterations(5 * kLines)->Apply(Rounds);
+BENCHMARK(BM_AnswerLine)->Arg(100000)->Iterations(kLines)->Apply(Rounds);
+BENCHMARK(BM_AnswerLeadIn)->Arg(100)->Iterations(50 * kLines)->Apply(Rounds);
+BENCHMARK(BM_AnswerLeadIn)->Arg(1000)->Iterations(20 * kLines)->Apply(Rounds);
+BENCHMARK(BM_AnswerLeadIn)->Arg(10000)->Iterations(5 * kLines)->Apply(Rounds);
+BENCHMARK(BM_AnswerLeadIn)->Arg(100000)->Iterations(kLines)->Apply(Rounds);
 
 // Arg: rows of the topic table.
 void BM_LoadLanguagePack(benchmark::State& st) {

@@ -27,6 +27,14 @@ constexpr const char* kFillers[] = {
     "more", "time",   "about",   "very",  "good",   "after", "all",   "never",    "mind"};
 constexpr int kFillerCount = sizeof kFillers / sizeof kFillers[0];
 
+// The lead-in shape: four lead-ins, and keywords of three syllables of
+// common letters (80 syllables, so 512 000 keywords of six letters each).
+constexpr const char* kLeadIns[] = {"tell me about", "do you like", "what do you think of",
+                                    "i want to talk about"};
+constexpr int kLeadInCount = sizeof kLeadIns / sizeof kLeadIns[0];
+constexpr char kConsonants[] = "bcdfghklmnprstvw";
+constexpr char kVowels[] = "aeiou";
+
 // Keyword numbers: the blocks of the general files interleave N and Q; the
 // topic files' blocks come after every general block of the largest pack.
 constexpr long kTopicBlockBase = 2L * 1000 * 1000;
@@ -75,14 +83,27 @@ void AppendFillers(std::string& line, Sequence& sequence, int count) {
   }
 }
 
-void AppendBlock(std::string& file, const std::string& keyword, long number) {
+// Keyword `number` of the lead-in shape: three consonant-vowel syllables.
+std::string CommonKeyword(long number) {
+  std::string word;
+  for (int syllable = 0; syllable < 3; ++syllable) {
+    const long digit = number % 80;
+    number /= 80;
+    word += kConsonants[digit / 5];
+    word += kVowels[digit % 5];
+  }
+  return word;
+}
+
+void AppendBlock(std::string& file, const std::string& keyword, long number,
+                 const std::string& pattern) {
   static constexpr const char* kFirst[] = {"Why do you mention %s, ~F?", "So %s, then. Go on.",
                                            "I know a little about %s.", "Hmm, %s? Tell me more."};
   static constexpr const char* kSecond[] = {"Tell me more about *.", "What else about *?",
                                             "And * makes you think of what?", "Is * true, ~F?"};
   char line[96];
-  file += keyword;
-  file += " *\r\n";
+  file += pattern;
+  file += "\r\n";
   std::snprintf(line, sizeof line, kFirst[number % 4], keyword.c_str());
   file += line;
   file += "\r\n";
@@ -122,6 +143,10 @@ std::string TopicBlockKeyword(int topic, char kind, int index) {
   return KeywordOfNumber(number);
 }
 
+std::string LeadInPattern(int index) {
+  return std::string(kLeadIns[index % kLeadInCount]) + " " + CommonKeyword(index) + " *";
+}
+
 std::string TopicKeyword(int topic) {
   std::string word = kTopicLeads[topic % 5];
   word += kSyllables[(topic / 5) % kSyllableCount];
@@ -151,13 +176,19 @@ bool WritePack(const std::string& directory, const PackShape& shape) {
     std::string file;
     file.reserve(static_cast<std::size_t>(shape.blocks) * 100);
     for (int index = 0; index < shape.blocks; ++index) {
-      AppendBlock(file, BlockKeyword(kind, index), index);
+      if (shape.leadIns) {
+        AppendBlock(file, CommonKeyword(index), index, LeadInPattern(index));
+      } else {
+        const std::string keyword = BlockKeyword(kind, index);
+        AppendBlock(file, keyword, index, keyword + " *");
+      }
     }
     ok &= WriteBytes(root + "Resource.en" + kind, file);
     for (int topic = 0; topic < shape.topics; ++topic) {
       std::string topicFile;
       for (int index = 0; index < shape.topicBlocks; ++index) {
-        AppendBlock(topicFile, TopicBlockKeyword(topic, kind, index), index);
+        const std::string keyword = TopicBlockKeyword(topic, kind, index);
+        AppendBlock(topicFile, keyword, index, keyword + " *");
       }
       ok &= WriteBytes(root + TopicFileName(topic) + ".en" + kind, topicFile);
     }
@@ -165,7 +196,35 @@ bool WritePack(const std::string& directory, const PackShape& shape) {
   return ok;
 }
 
+namespace {
+
+std::vector<GeneratedLine> GenerateLeadInLines(const PackShape& shape, int count) {
+  Sequence sequence(0x4C656164496E7321ull);
+  std::vector<char> hits(static_cast<std::size_t>(count), 1);
+  for (int n = 0; n < count / 10; ++n) hits[static_cast<std::size_t>(n)] = 0;
+  for (int n = count - 1; n > 0; --n) {
+    std::swap(hits[static_cast<std::size_t>(n)],
+              hits[static_cast<std::size_t>(sequence.Below(n + 1))]);
+  }
+  std::vector<GeneratedLine> lines;
+  lines.reserve(static_cast<std::size_t>(count));
+  for (int n = 0; n < count; ++n) {
+    const bool hit = hits[static_cast<std::size_t>(n)] != 0;
+    const int index = sequence.Below(shape.blocks);
+    std::string text = kLeadIns[index % kLeadInCount];
+    text += ' ';
+    text += hit ? CommonKeyword(index) : Filler(sequence);
+    AppendFillers(text, sequence, 1 + sequence.Below(4));
+    if (sequence.Below(10) < 3) text += '.';
+    lines.push_back({text, hit ? GeneratedLine::kGeneralBlock : GeneratedLine::kFallback});
+  }
+  return lines;
+}
+
+}  // namespace
+
 std::vector<GeneratedLine> GenerateLines(const PackShape& shape, int count) {
+  if (shape.leadIns) return GenerateLeadInLines(shape, count);
   Sequence sequence(0x4D75726C6F42656Eull);
   // The outcomes in their exact shares, in a repeatable random order.
   std::vector<GeneratedLine::Outcome> outcomes(static_cast<std::size_t>(count),
