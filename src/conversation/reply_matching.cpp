@@ -83,12 +83,14 @@ int CapturePhrase(char (&slot)[sizeof(CaptureSlots::starPhrase)], const MatchLin
 // `start` up to its first capture or alternative. Two exact tests:
 // - every character of the prefix other than "_" and "@" must be compared
 //   equal to a character of the line, so the line must hold it;
-// - until the prefix's leading run of ordinary characters (up to the first
-//   "_" or "@" too) has matched whole, the scan is a plain search for that
-//   run: each attempt compares it from its first character and a failed one
-//   starts again one line position further on. So the run must occur in the
-//   upper-cased line, and with it every pair of neighbours in the run (the
-//   line's pair filter settles most runs before a search for the whole).
+// - until the prefix's plain run (its leading run of ordinary characters
+//   after a first "_", up to the next "_" or "@" too) has matched whole, the
+//   scan is a plain search for that run: each attempt compares it from its
+//   first character (a leading "_" passed over at the line's start, else
+//   compared with the character before) and a failed one starts again one
+//   line position further on. So the run must occur in the upper-cased line,
+//   and with it every pair of neighbours in the run (the line's pair filter
+//   settles most runs before a search for the whole).
 // No capture comes before the prefix has matched: a refused test would have
 // left nothing behind.
 bool MayMatch(const char (&pattern)[sizeof(ChatState::patternLine)], int start,
@@ -111,7 +113,7 @@ bool MayMatch(const char (&pattern)[sizeof(ChatState::patternLine)], int start,
     } else if (kind == kPrefixAbsent) {
       return false;
     } else if (kind == kPrefixPassed) {
-      inRun = false;
+      if (k > start || c != '_') inRun = false;  // a leading "_" is no part of the run
     } else {
       break;
     }
