@@ -21,6 +21,7 @@
 #include <iterator>
 #include <map>
 #include <string>
+#include <thread>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -57,6 +58,10 @@ class PackStore {
                                   "/";
     std::filesystem::create_directories(directory);
     if (!WritePack(directory, shape)) std::abort();
+    // A file changed within the last two seconds is read by the scan on
+    // every search (a later change within its timestamps' granularity could
+    // not be told): the pack is answered from once it is older, as a pack is.
+    std::this_thread::sleep_for(std::chrono::milliseconds(2100));
     return packs_.emplace(key, directory).first->second;
   }
 

@@ -72,6 +72,15 @@ std::string KeywordOfNumber(long number) {
   return word;
 }
 
+// Puts `items` in a repeatable random order.
+template <typename Item>
+void Shuffle(std::vector<Item>& items, Sequence& sequence) {
+  for (int n = static_cast<int>(items.size()) - 1; n > 0; --n) {
+    std::swap(items[static_cast<std::size_t>(n)],
+              items[static_cast<std::size_t>(sequence.Below(n + 1))]);
+  }
+}
+
 const char* Filler(Sequence& sequence) {
   return kFillers[sequence.Below(kFillerCount)];
 }
@@ -202,10 +211,7 @@ std::vector<GeneratedLine> GenerateLeadInLines(const PackShape& shape, int count
   Sequence sequence(0x4C656164496E7321ull);
   std::vector<char> hits(static_cast<std::size_t>(count), 1);
   for (int n = 0; n < count / 10; ++n) hits[static_cast<std::size_t>(n)] = 0;
-  for (int n = count - 1; n > 0; --n) {
-    std::swap(hits[static_cast<std::size_t>(n)],
-              hits[static_cast<std::size_t>(sequence.Below(n + 1))]);
-  }
+  Shuffle(hits, sequence);
   std::vector<GeneratedLine> lines;
   lines.reserve(static_cast<std::size_t>(count));
   for (int n = 0; n < count; ++n) {
@@ -233,10 +239,7 @@ std::vector<GeneratedLine> GenerateLines(const PackShape& shape, int count) {
     outcomes[static_cast<std::size_t>(2 * n)] = GeneratedLine::kFallback;
     outcomes[static_cast<std::size_t>(2 * n + 1)] = GeneratedLine::kTopicBlock;
   }
-  for (int n = count - 1; n > 0; --n) {
-    std::swap(outcomes[static_cast<std::size_t>(n)],
-              outcomes[static_cast<std::size_t>(sequence.Below(n + 1))]);
-  }
+  Shuffle(outcomes, sequence);
   std::vector<GeneratedLine> lines;
   lines.reserve(static_cast<std::size_t>(count));
   for (int n = 0; n < count; ++n) {

@@ -1,6 +1,7 @@
 // ChatState: every piece of run state of one program run, in fixed-size
-// records. Nothing of the engine allocates; routines take the state by
-// reference as their first argument.
+// records. Nothing of the engine allocates but the indexes of reply files,
+// which stay within their budget; routines take the state by reference as
+// their first argument.
 //
 // Texts are byte arrays in the PC character set (code page 437). A text
 // shorter than its array ends with a NUL; a text that fills its array has no
@@ -14,6 +15,7 @@
 #include <string_view>
 
 #include "platform/console.h"
+#include "platform/file_index_store.h"
 #include "platform/random.h"
 #include "platform/text_file.h"
 
@@ -210,6 +212,8 @@ struct ChatState {
   Console console;
   RandomGenerator random;
   TextFile dataFile;
+  // What is kept of the reply files between searches: their indexes.
+  FileIndexStore fileIndexes;
 
   Settings settings;
   UserTable userTable;

@@ -8,18 +8,24 @@
 // search for their end line; only patternLine and the rows of the block found
 // are written, and each stops at its cells (the rest of a longer line is
 // skipped). A pattern line that the end of the file cuts off ends the search
-// untested.
+// untested. Over an index, the reader jumps from candidate to candidate and
+// tells the trace of every block it passed over, as if it had read them.
 #include "conversation/reply_block_reader.h"
+
+#include <vector>
 
 #include "chat_state.h"
 #include "conversation/pack_trace.h"
+#include "conversation/reply_index.h"
 #include "conversation/reply_matching.h"
 
 namespace murlo {
 
+static_assert(sizeof(ChatState::patternLine) == kPatternLineCells);
+
 namespace {
 
-constexpr int kPatternCharacters = static_cast<int>(sizeof(ChatState::patternLine)) - 1;
+constexpr int kPatternCharacters = kPatternLineCells - 1;
 constexpr int kRowCharacters = kReplyCells - 1;
 
 // Skips to the end of the line; true when its line end was read, false when
@@ -34,25 +40,6 @@ bool SkipRestOfLine(TextFile& file) {
     }
     file.ReadText(scratch, static_cast<int>(sizeof scratch));
   }
-}
-
-// Reads the next pattern line into patternLine; false when the end of the
-// file cuts it off.
-bool ReadPatternLine(ChatState& state, TextFile& file) {
-  ClearText(state.patternLine);
-  const int count = file.ReadText(state.patternLine, kPatternCharacters);
-  if (count == kPatternCharacters) return SkipRestOfLine(file);
-  if (file.AtEnd()) return false;
-  file.ReadChar();  // the CR
-  if (file.PeekChar() == 10) file.ReadChar();
-  return true;
-}
-
-// Skips the rest of a block up to and including its end line; false when the
-// file ends first.
-bool SkipBlock(TextFile& file) {
-  // The end line is searched for across the file's buffer, not line by line.
-  return file.SkipPastLine("---");
 }
 
 // Whether a row is meant for the other sex: "^M" rows only for men, "^F"
@@ -85,7 +72,41 @@ int ReadRows(ChatState& state, TextFile& file) {
   return kept < kOfferedRows ? kept : kOfferedRows;
 }
 
+// Tests the block whose pattern line is next in `file`: the rows it offers
+// when it matched, -1 when it did not, -2 when the file's end cut off its
+// pattern line (it is not tested).
+int TestBlock(ChatState& state, TextFile& file, const MatchLine& line) {
+  if (!ReadPatternLine(file, state.patternLine)) return -2;
+  bool matched = false;
+  if (state.barMode) {
+    const int start = ContinuationStart(state);
+    matched = start >= 0 && MatchReplyPattern(state, line, start);
+  } else {
+    matched = MatchReplyPattern(state, line, 0);
+  }
+  if (!matched) return -1;
+  const int offered = ReadRows(state, file);
+  state.barMode = false;
+  if (state.trace) state.trace->BlockMatched(offered);
+  return offered;
+}
+
 }  // namespace
+
+bool ReadPatternLine(TextFile& file, char (&pattern)[kPatternLineCells]) {
+  ClearText(pattern);
+  const int count = file.ReadText(pattern, kPatternCharacters);
+  if (count == kPatternCharacters) return SkipRestOfLine(file);
+  if (file.AtEnd()) return false;
+  file.ReadChar();  // the CR
+  if (file.PeekChar() == 10) file.ReadChar();
+  return true;
+}
+
+bool SkipBlock(TextFile& file) {
+  // The end line is searched for across the file's buffer, not line by line.
+  return file.SkipPastLine("---");
+}
 
 int ReadReplyBlock(ChatState& state, TextFile& file) {
   MatchLine line;
@@ -93,22 +114,38 @@ int ReadReplyBlock(ChatState& state, TextFile& file) {
   for (;;) {
     if (file.AtEnd()) return -1;
     if (state.trace) state.trace->BlockRead(file.Offset());
-    if (!ReadPatternLine(state, file)) return -1;
-    bool matched = false;
-    if (state.barMode) {
-      const int start = ContinuationStart(state);
-      matched = start >= 0 && MatchReplyPattern(state, line, start);
-    } else {
-      matched = MatchReplyPattern(state, line, 0);
-    }
-    if (matched) {
-      const int offered = ReadRows(state, file);
-      state.barMode = false;
-      if (state.trace) state.trace->BlockMatched(offered);
-      return offered;
-    }
-    if (!SkipBlock(file)) return -1;
+    const int offered = TestBlock(state, file, line);
+    if (offered >= 0) return offered;
+    if (offered == -2 || !SkipBlock(file)) return -1;
   }
+}
+
+int ReadIndexedReplyBlock(ChatState& state, TextFile& file, const ReplyIndex& index) {
+  MatchLine line;
+  PrepareUpperLine(state, line);
+  std::vector<uint32_t>& candidates = index.Scratch();
+  index.Candidates(line, state.barMode, state.captureSlots.barText, candidates);
+  if (!candidates.empty()) CompleteMatchLine(line);
+  uint32_t reported = 0;  // blocks told to the trace so far
+  for (const uint32_t block : candidates) {
+    if (state.trace) {
+      for (; reported <= block; ++reported) state.trace->BlockRead(index.BlockOffset(reported));
+    }
+    file.SeekTo(index.BlockOffset(block));
+    const int offered = TestBlock(state, file, line);
+    if (offered >= 0) return offered;
+  }
+  // No block matched: the scan would have read every pattern line.
+  if (state.trace) {
+    for (; reported < index.BlockCount(); ++reported) {
+      state.trace->BlockRead(index.BlockOffset(reported));
+    }
+    if (index.HasCutOffPattern()) state.trace->BlockRead(index.CutOffPatternOffset());
+  }
+  if (index.HasPattern()) {
+    std::copy(std::begin(index.LastPattern()), std::end(index.LastPattern()), state.patternLine);
+  }
+  return -1;
 }
 
 }  // namespace murlo

@@ -16,8 +16,7 @@
 
 #include <cstring>  // also memmem, a GNU extension of <string.h>
 
-#include "conversation/pack_trace.h"
-#include "conversation/reply_block_reader.h"
+#include "conversation/reply_file_reading.h"
 #include "conversation/reply_template.h"
 #include "language/language_pack.h"
 
@@ -151,34 +150,43 @@ class CycleGuard {
 
 }  // namespace
 
-void PrepareMatchLine(const ChatState& state, MatchLine& line) {
+void PrepareUpperLine(const ChatState& state, MatchLine& line) {
   line.cells = state.inputLine.cells;
   int length = 0;
-  while (length < kLineCharacters && state.inputLine.cells[length] != '\0') ++length;
-  line.length = length;
-  for (uint64_t& word : line.present) word = 0;
-  for (int i = 0; i < length; ++i) {
-    const unsigned char c = static_cast<unsigned char>(UpperCase(state.inputLine.cells[i]));
-    line.upper[i] = static_cast<char>(c);
-    line.present[c >> 6] |= uint64_t{1} << (c & 63);
+  for (; length < kLineCharacters; ++length) {
+    const char raw = state.inputLine.cells[length];
+    if (raw == '\0') break;
+    line.upper[length] = UpperCase(raw);
   }
+  line.length = length;
   line.upper[length] = '\0';
-  // A pattern byte is present when its upper case is: a line byte A-Z makes
-  // both cases present.
+}
+
+void CompleteMatchLine(MatchLine& line) {
+  for (uint64_t& word : line.present) word = 0;
+  for (uint64_t& word : line.pairs) word = 0;
   std::memset(line.prefixClass, kPrefixAbsent, sizeof line.prefixClass);
-  for (int i = 0; i < length; ++i) {
+  // One pass: the bytes the line holds (a line byte A-Z makes both cases of
+  // a pattern byte present) and its pairs.
+  unsigned char previous = 0;
+  for (int i = 0; i < line.length; ++i) {
     const unsigned char c = static_cast<unsigned char>(line.upper[i]);
+    line.present[c >> 6] |= uint64_t{1} << (c & 63);
     line.prefixClass[c] = kPrefixPresent;
     if (c >= 'A' && c <= 'Z') line.prefixClass[c + 32] = kPrefixPresent;
-  }
-  for (uint64_t& word : line.pairs) word = 0;
-  for (int i = 0; i + 1 < length; ++i) {
-    const unsigned bit = MatchLine::PairBit(static_cast<unsigned char>(line.upper[i]),
-                                            static_cast<unsigned char>(line.upper[i + 1]));
-    line.pairs[bit >> 6] |= uint64_t{1} << (bit & 63);
+    if (i > 0) {
+      const unsigned bit = MatchLine::PairBit(previous, c);
+      line.pairs[bit >> 6] |= uint64_t{1} << (bit & 63);
+    }
+    previous = c;
   }
   for (unsigned char c : {'_', '@'}) line.prefixClass[c] = kPrefixPassed;
   for (unsigned char c : {'\0', '#', '*', '^'}) line.prefixClass[c] = kPrefixEnd;
+}
+
+void PrepareMatchLine(const ChatState& state, MatchLine& line) {
+  PrepareUpperLine(state, line);
+  CompleteMatchLine(line);
 }
 
 bool MatchReplyPattern(ChatState& state, int startPosition) {
@@ -324,12 +332,7 @@ void SearchReplyFile(ChatState& state) {
   PackFilePath(state, baseName, state.lineKind, path, sizeof path);
 
   // A file that cannot be opened has no block to offer.
-  TextFile& file = state.dataFile;
-  const bool opened = file.OpenRead(path) == 0;
-  if (state.trace) state.trace->ReplyFileOpened(path, opened);
-  if (!opened) return;
-  const int offered = ReadReplyBlock(state, file);
-  file.Close();
+  const int offered = ReadReplyFile(state, path);
   if (offered <= 0) return;
   TypeReply(state, static_cast<int16_t>(offered));
   state.replyFound = true;

@@ -36,8 +36,19 @@ struct MatchLine {
 // it holds, "_" or "@" (passed over), or what ends the prefix (NUL, "#", "*", "^").
 enum : uint8_t { kPrefixAbsent, kPrefixPresent, kPrefixPassed, kPrefixEnd };
 
+// Whether a pattern byte ends the plain run of a pattern: the ordinary
+// characters at its start (after a leading "_"), which must occur in the
+// line as they stand, upper-cased, before the pattern can match or capture.
+constexpr bool EndsPlainRun(char c) {
+  return c == '\0' || c == '_' || c == '@' || c == '#' || c == '*' || c == '^';
+}
+
 // Prepares inputLine (up to its first NUL, at most kInputCells - 1 characters).
 void PrepareMatchLine(const ChatState& state, MatchLine& line);
+// The same in two steps: the line and its upper case (what the index of a
+// reply file looks up), then the rest (what the matcher needs besides).
+void PrepareUpperLine(const ChatState& state, MatchLine& line);
+void CompleteMatchLine(MatchLine& line);
 
 // Tests patternLine against inputLine, starting at pattern position
 // `startPosition` (which is also the restart position when it is above 0, as

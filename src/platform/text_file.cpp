@@ -135,7 +135,7 @@ bool ResolveFileName(const char* path, char* out, std::size_t outSize) {
   return ResolveLastComponent(path, out, outSize);
 }
 
-int OpenRegularFile(const char* path) {
+int OpenRegularFile(const char* path, FileIdentity* identity) {
   // O_NONBLOCK keeps a FIFO from blocking the open; only regular files are read.
   const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return -1;
@@ -145,7 +145,10 @@ int OpenRegularFile(const char* path) {
     refused = EISDIR;
   else if (static_cast<uint64_t>(info.st_size) > kMaxReadBytes)
     refused = EFBIG;
-  if (refused == 0) return fd;
+  if (refused == 0) {
+    if (identity != nullptr) *identity = IdentityOfStat(info);
+    return fd;
+  }
   ::close(fd);
   errno = refused;
   return -1;
@@ -157,11 +160,11 @@ int TextFile::OpenRead(const char* path) {
   Close();
   // The name as written first: only a name that does not exist is looked up
   // case-insensitively, which spares the usual open a second walk of its path.
-  int fd = OpenRegularFile(path);
+  int fd = OpenRegularFile(path, &identity_);
   if (fd < 0 && errno == ENOENT) {
     char resolved[1024];
     if (!ResolveFileName(path, resolved, sizeof resolved)) return ENAMETOOLONG;
-    fd = OpenRegularFile(resolved);
+    fd = OpenRegularFile(resolved, &identity_);
   }
   if (fd < 0) return errno != 0 ? errno : ENOENT;
   fd_ = fd;
@@ -170,6 +173,11 @@ int TextFile::OpenRead(const char* path) {
 }
 
 void TextFile::OpenMemory(const void* bytes, std::size_t size) {
+  OpenDeliveredBytes(bytes, size);
+  CutAtEndMark();
+}
+
+void TextFile::OpenDeliveredBytes(const void* bytes, std::size_t size) {
   Close();
   memory_ = true;
   open_ = true;
@@ -177,7 +185,6 @@ void TextFile::OpenMemory(const void* bytes, std::size_t size) {
   // file; the buffer never points at null, which memchr and memcpy refuse.
   buffer_ = bytes != nullptr ? static_cast<const uint8_t*>(bytes) : storage_;
   limit_ = bytes != nullptr ? size : 0;
-  CutAtEndMark();
 }
 
 void TextFile::OpenMemoryInChunks(const void* bytes, std::size_t size, std::size_t chunkSize) {
@@ -185,11 +192,13 @@ void TextFile::OpenMemoryInChunks(const void* bytes, std::size_t size, std::size
   open_ = true;
   memoryNext_ = static_cast<const uint8_t*>(bytes);
   memoryLeft_ = memoryNext_ != nullptr ? size : 0;
+  memoryStart_ = memoryNext_;
+  memorySize_ = memoryLeft_;
   chunkSize_ = std::clamp<std::size_t>(chunkSize, 1, kBufferSize);
 }
 
 void TextFile::Close() {
-  if (open_) consumedTotal_ += Offset();
+  if (open_) consumedTotal_ += ConsumedHere();
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
   open_ = false;
@@ -200,9 +209,52 @@ void TextFile::Close() {
   position_ = 0;
   limit_ = 0;
   consumedBefore_ = 0;
+  consumedBeforeSeek_ = 0;
+  seekedTo_ = 0;
+  nextReadSize_ = kBufferSize;
   memoryNext_ = nullptr;
   memoryLeft_ = 0;
+  memoryStart_ = nullptr;
+  memorySize_ = 0;
   chunkSize_ = 0;
+  identity_ = FileIdentity{};
+}
+
+void TextFile::SeekTo(uint64_t offset) {
+  if (!open_) return;
+  consumedBeforeSeek_ = ConsumedHere();
+  if (offset >= consumedBefore_ && offset <= consumedBefore_ + limit_) {
+    position_ = static_cast<std::size_t>(offset - consumedBefore_);
+  } else if (memory_) {
+    position_ = limit_;  // past the end of the bytes
+  } else {
+    // The buffer is dropped; the next refill reads from `offset`.
+    bool placed = true;
+    if (chunkSize_ > 0) {
+      const std::size_t start = static_cast<std::size_t>(std::min<uint64_t>(offset, memorySize_));
+      memoryNext_ = memoryStart_ + start;
+      memoryLeft_ = memorySize_ - start;
+    } else {
+      placed = ::lseek(fd_, static_cast<off_t>(offset), SEEK_SET) >= 0;
+    }
+    consumedBefore_ = offset;
+    position_ = 0;
+    limit_ = 0;
+    ended_ = !placed;  // a place the system refuses ends the reading
+    nextReadSize_ = kSeekReadSize;
+  }
+  seekedTo_ = Offset();
+}
+
+std::size_t TextFile::ReadBytes(void* out, std::size_t count) {
+  std::size_t done = 0;
+  while (done < count && !AtEnd()) {
+    const std::size_t take = std::min(limit_ - position_, count - done);
+    std::memcpy(static_cast<uint8_t*>(out) + done, buffer_ + position_, take);
+    position_ += take;
+    done += take;
+  }
+  return done;
 }
 
 void TextFile::CutAtEndMark() {
@@ -230,8 +282,10 @@ bool TextFile::Refill() {
     memoryLeft_ -= count;
     limit_ = count;
   } else {
-    const std::size_t wanted =
-        static_cast<std::size_t>(std::min<uint64_t>(kBufferSize, kMaxReadBytes - consumedBefore_));
+    // After a seek a page; else the buffer's size; never past the limit.
+    const std::size_t wanted = static_cast<std::size_t>(
+        std::min<uint64_t>(nextReadSize_, kMaxReadBytes - consumedBefore_));
+    nextReadSize_ = kBufferSize;
     for (;;) {
       ssize_t count = ::read(fd_, storage_, wanted);
       if (count > 0) {

@@ -27,6 +27,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "platform/file_identity.h"
+
 namespace murlo {
 
 constexpr uint8_t kEndOfFileMark = 26;
@@ -43,8 +45,9 @@ bool ResolveFileName(const char* path, char* out, std::size_t outSize);
 // Opens `path` (the name as given) for reading when it is a regular file of
 // at most kMaxReadBytes. Returns the descriptor, or -1 with errno set (EISDIR
 // for anything but a regular file, EFBIG for a larger one); a FIFO in the
-// file's place is refused at once, not waited on.
-int OpenRegularFile(const char* path);
+// file's place is refused at once, not waited on. Gives the identity of the
+// file opened when `identity` is not null.
+int OpenRegularFile(const char* path, FileIdentity* identity = nullptr);
 
 class TextFile {
  public:
@@ -59,11 +62,26 @@ class TextFile {
   int OpenRead(const char* path);
   // Reads from `size` bytes at `bytes`, which must outlive the reading.
   void OpenMemory(const void* bytes, std::size_t size);
+  // The same for bytes that an earlier reading delivered, so that no end
+  // mark is among them: they are not searched for one.
+  void OpenDeliveredBytes(const void* bytes, std::size_t size);
   // The same, but served `chunkSize` bytes at a time through the buffer, as a
   // file on disk is read (tests of reads that straddle a refill).
   void OpenMemoryInChunks(const void* bytes, std::size_t size, std::size_t chunkSize);
   void Close();
   bool IsOpen() const { return open_; }
+  // The identity of the file on disk as it was opened (read right after the
+  // open); unknown for bytes in memory.
+  const FileIdentity& Identity() const { return identity_; }
+
+  // Goes on reading at byte `offset` of the data, which an earlier reading
+  // of a file of the same identity reached (so it lies before any end mark).
+  // A place inside the buffer costs no call to the system; elsewhere the
+  // next refill reads a page from there, as what is read there is short.
+  void SeekTo(uint64_t offset);
+  // Up to `count` bytes as they are, line ends included, into `out`;
+  // returns how many (fewer only at the end of the data).
+  std::size_t ReadBytes(void* out, std::size_t count);
 
   // End of file: no byte left, or the next byte is the mark 26 (the data is
   // cut at the first 26 as it comes in, so no byte of it is ever a 26).
@@ -131,11 +149,14 @@ class TextFile {
   uint64_t Offset() const { return consumedBefore_ + position_; }
   // Bytes the readers have consumed of every file this handle has read since
   // it was made, the open one included (benchmarks report the bytes a
-  // search reads).
-  uint64_t BytesConsumed() const { return consumedTotal_ + (open_ ? Offset() : 0); }
+  // search reads); bytes passed over by SeekTo are not consumed.
+  uint64_t BytesConsumed() const { return consumedTotal_ + (open_ ? ConsumedHere() : 0); }
 
  private:
   bool Refill();
+  // Bytes consumed of the open file: those before the last seek, and those
+  // after it.
+  uint64_t ConsumedHere() const { return consumedBeforeSeek_ + (Offset() - seekedTo_); }
   // Cuts the data in the buffer at its first byte 26, which ends the file.
   void CutAtEndMark();
   // Skips the line at the current position (a line start) with its line
@@ -160,6 +181,7 @@ class TextFile {
   }
 
   static constexpr std::size_t kBufferSize = 64 * 1024;
+  static constexpr std::size_t kSeekReadSize = 4096;
   int fd_ = -1;
   bool open_ = false;
   bool memory_ = false;
@@ -169,10 +191,16 @@ class TextFile {
   std::size_t position_ = 0;
   std::size_t limit_ = 0;
   uint64_t consumedBefore_ = 0;
-  uint64_t consumedTotal_ = 0;           // of the files closed so far
+  uint64_t consumedTotal_ = 0;       // of the files closed so far
+  uint64_t consumedBeforeSeek_ = 0;  // of the open file, before the last seek
+  uint64_t seekedTo_ = 0;            // where the last seek went
+  std::size_t nextReadSize_ = kBufferSize;
   const uint8_t* memoryNext_ = nullptr;  // chunked memory: the bytes not served yet
   std::size_t memoryLeft_ = 0;
+  const uint8_t* memoryStart_ = nullptr;  // chunked memory: all of its bytes
+  std::size_t memorySize_ = 0;
   std::size_t chunkSize_ = 0;
+  FileIdentity identity_;
   uint8_t storage_[kBufferSize];
 };
 

@@ -1,12 +1,17 @@
 // Helpers shared by the fuzz targets: a fresh state on the memory backend,
-// an input split at its LF bytes, the reply matcher run with and without its
-// quick refusals, and a bar text as the reply interpreter records it. A
-// helper that finds a fault aborts, as a fuzz target must.
+// a private directory for files on disk, an input split at its LF bytes, the
+// reply matcher run with and without its quick refusals, and a bar text as
+// the reply interpreter records it. A helper that finds a fault aborts, as a
+// fuzz target must.
 #pragma once
+
+#include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "chat_state.h"
@@ -20,6 +25,23 @@ inline std::unique_ptr<ChatState> MakeState(MemoryBackend& backend) {
   auto state = std::make_unique<ChatState>();
   state->console.SetBackend(&backend);
   return state;
+}
+
+// A private directory (with a closing "/") made on first use and removed
+// with everything in it when the fuzzer ends.
+inline const std::string& ScratchDirectory() {
+  static std::string directory;
+  if (directory.empty()) {
+    char pattern[] = "/tmp/murlo-fuzz-XXXXXX";
+    const char* made = ::mkdtemp(pattern);
+    if (made == nullptr) std::abort();
+    directory = std::string(made) + "/";
+    std::atexit([] {
+      std::error_code ignored;
+      std::filesystem::remove_all(directory, ignored);
+    });
+  }
+  return directory;
 }
 
 // The bytes of `rest` up to its first LF (all of them when it holds none);

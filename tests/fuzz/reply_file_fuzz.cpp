@@ -5,7 +5,6 @@
 // written to a file, typing through the reply interpreter on the memory
 // backend. Every search must end, close the file, and leave the offered rows
 // and the pattern line terminated within their cells.
-#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -22,31 +21,6 @@
 
 namespace {
 
-std::string& DirectoryName() {
-  static std::string directory;
-  return directory;
-}
-
-// Removes the file and its directory when the fuzzer ends.
-void RemoveDirectory() {
-  const std::string& directory = DirectoryName();
-  std::remove((directory + "Resource.enN").c_str());
-  ::rmdir(directory.c_str());
-}
-
-// A private directory for the file, made once per process.
-const std::string& Directory() {
-  std::string& directory = DirectoryName();
-  if (directory.empty()) {
-    char pattern[] = "/tmp/murlo-reply-fuzz-XXXXXX";
-    const char* made = ::mkdtemp(pattern);
-    if (made == nullptr) std::abort();
-    directory = std::string(made) + "/";
-    std::atexit(RemoveDirectory);
-  }
-  return directory;
-}
-
 std::unique_ptr<murlo::ChatState> MakeState(murlo::MemoryBackend& backend, uint8_t flags,
                                             std::string_view line) {
   using namespace murlo;
@@ -56,7 +30,7 @@ std::unique_ptr<murlo::ChatState> MakeState(murlo::MemoryBackend& backend, uint8
   state->userTable.users[0].sex = (flags & 1) ? 'F' : 'M';
   state->barMode = (flags & 2) != 0;
   AssignText(state->captureSlots.barText, (flags & 4) ? "||" : "|pets|");
-  AssignText(state->languageDirectory, Directory());
+  AssignText(state->languageDirectory, fuzz::ScratchDirectory());
   AssignText(state->replyFileName, "Resource");
   AssignText(state->activeLanguageCode, "en");
   state->lineKind = 'N';
@@ -107,7 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
   }
 
-  const std::string path = Directory() + "Resource.enN";
+  const std::string path = fuzz::ScratchDirectory() + "Resource.enN";
   std::FILE* out = std::fopen(path.c_str(), "wb");
   if (out == nullptr) std::abort();
   std::fwrite(bytes.data(), 1, bytes.size(), out);

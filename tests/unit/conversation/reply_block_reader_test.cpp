@@ -1,13 +1,17 @@
 // Reading reply files block by block: which block answers, which rows it
-// offers, bar mode, and files that end, overrun or break the format.
+// offers, bar mode, and files that end, overrun or break the format. Every
+// case is read twice, by the scan and through the file's index, from the
+// same state: the two must leave the same state.
 #include "conversation/reply_block_reader.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "chat_state.h"
+#include "conversation/reply_index.h"
 #include "support/test_support.h"
 
 namespace murlo {
@@ -23,8 +27,32 @@ class ReplyBlockReaderTest : public ::testing::Test {
   int Read(std::string bytes, const char* line) {
     bytes_ = std::move(bytes);
     AssignText(state->inputLine.cells, line);
+    const CaptureSlots captures = state->captureSlots;
+    const bool barMode = state->barMode;
+    char pattern[sizeof state->patternLine];
+    std::memcpy(pattern, state->patternLine, sizeof pattern);
+
     file_.OpenMemory(bytes_.data(), bytes_.size());
-    return ReadReplyBlock(*state, file_);
+    ReplyIndex index;
+    EXPECT_TRUE(index.Build(file_, false, std::size_t{1} << 20));
+    const int indexed = ReadIndexedReplyBlock(*state, file_, index);
+    const CaptureSlots indexedCaptures = state->captureSlots;
+    const ResponseBuffer indexedRows = state->responseBuffer;
+    const bool indexedBarMode = state->barMode;
+    char indexedPattern[sizeof pattern];
+    std::memcpy(indexedPattern, state->patternLine, sizeof pattern);
+
+    state->captureSlots = captures;
+    state->barMode = barMode;
+    std::memcpy(state->patternLine, pattern, sizeof pattern);
+    file_.OpenMemory(bytes_.data(), bytes_.size());
+    const int offered = ReadReplyBlock(*state, file_);
+    EXPECT_EQ(indexed, offered) << "through the index";
+    EXPECT_EQ(std::memcmp(&indexedCaptures, &state->captureSlots, sizeof captures), 0);
+    EXPECT_EQ(std::memcmp(&indexedRows, &state->responseBuffer, sizeof indexedRows), 0);
+    EXPECT_EQ(indexedBarMode, state->barMode);
+    EXPECT_EQ(std::memcmp(indexedPattern, state->patternLine, sizeof pattern), 0);
+    return offered;
   }
   std::vector<std::string> Rows(int count) const {
     std::vector<std::string> rows;

@@ -127,6 +127,48 @@ TEST(TextFile, StreamsFilesLargerThanItsBuffer) {
   EXPECT_EQ(file.BytesConsumed(), big.size() + 3);
 }
 
+// Seeking to a place an earlier reading reached, on disk (inside the buffer,
+// before it, past it), in chunks and in memory: the reading goes on there
+// as if it had come there by reading, and only bytes read count as consumed.
+TEST(TextFile, SeeksToAPlaceAndReadsOnFromThere) {
+  TempDir dir;
+  std::string big;
+  for (int line = 0; big.size() < 150'000; ++line) big += "line " + std::to_string(line) + "\r\n";
+  testing::WriteFile("big.txt", big);
+  const std::size_t far = big.find("line 10000\r\n");
+  const std::size_t near = big.find("line 7\r\n");
+  auto lineAt = [](TextFile& file, uint64_t offset) {
+    file.SeekTo(offset);
+    char text[32];
+    const int count = file.ReadText(text, 32);
+    file.SkipLine();
+    return std::string(text, static_cast<std::size_t>(count));
+  };
+  TextFile file;
+  for (int source = 0; source < 3; ++source) {
+    if (source == 0) {
+      ASSERT_EQ(file.OpenRead("big.txt"), 0);
+    } else if (source == 1) {
+      file.OpenMemoryInChunks(big.data(), big.size(), 1000);
+    } else {
+      file.OpenMemory(big.data(), big.size());
+    }
+    const uint64_t consumedBefore = file.BytesConsumed();
+    EXPECT_EQ(lineAt(file, far), "line 10000") << source;
+    EXPECT_EQ(file.Offset(), far + 12);
+    EXPECT_EQ(lineAt(file, near), "line 7") << source;
+    EXPECT_EQ(lineAt(file, near + 8), "line 8") << source;  // inside the buffer
+    EXPECT_EQ(file.BytesConsumed() - consumedBefore, 12u + 8u + 8u) << source;
+    // A seek past the last page read, then reading across refills.
+    file.SeekTo(big.size() - 14);
+    std::string rest(32, '\0');
+    rest.resize(file.ReadBytes(rest.data(), rest.size()));
+    EXPECT_EQ(rest, big.substr(big.size() - 14)) << source;
+    EXPECT_TRUE(file.AtEnd());
+    file.Close();
+  }
+}
+
 // Byte-by-byte references of the line readers, built on ReadChar and
 // PeekChar alone.
 std::string ReferenceTexts(TextFile& file, int width) {
