@@ -5,6 +5,7 @@
 // full-screen window scrolls it.
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include "platform/console.h"
 
@@ -51,10 +52,16 @@ void ScreenBuffer::MoveCursor(int column, int row) {
 }
 
 void ScreenBuffer::ScrollWindowUp() {
-  // Row by row: a conversation scrolls the window with every line.
+  // Row by row, or the whole window at once when it spans the screen's
+  // width: a conversation scrolls the window with every line.
   const int width = right_ - left_ + 1;
-  for (int row = top_; row < bottom_; ++row)
-    std::copy_n(&cells_[row][left_ - 1], width, &cells_[row - 1][left_ - 1]);
+  if (width == kColumns) {
+    std::memmove(cells_[top_ - 1], cells_[top_],
+                 sizeof(Cell) * kColumns * static_cast<std::size_t>(bottom_ - top_));
+  } else {
+    for (int row = top_; row < bottom_; ++row)
+      std::copy_n(&cells_[row][left_ - 1], width, &cells_[row - 1][left_ - 1]);
+  }
   for (int column = left_; column <= right_; ++column)
     cells_[bottom_ - 1][column - 1] = Cell{' ', attribute_};
   for (int row = top_; row <= bottom_; ++row) dirtyRows_ |= 1u << (row - 1);

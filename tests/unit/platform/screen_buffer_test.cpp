@@ -82,7 +82,8 @@ TEST(ScreenBuffer, AScrolledInRowTakesTheCurrentAttribute) {
   EXPECT_EQ(Trimmed(screen, 3), "two");
   EXPECT_EQ(Trimmed(screen, 4), "");
   for (int column : {1, 40, 80}) EXPECT_EQ(screen.At(column, 4).attribute, 0x1E) << column;
-  EXPECT_EQ(screen.At(1, 5).attribute, 0x07);  // below the window: untouched
+  EXPECT_EQ(Trimmed(screen, 2), "");             // above the window: untouched
+  EXPECT_EQ(screen.At(1, 5).attribute, 0x07);  // below it too
 }
 
 TEST(ScreenBuffer, IgnoresCursorMovesAndWindowsOutsideTheScreen) {
