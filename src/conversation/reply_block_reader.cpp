@@ -72,11 +72,25 @@ int ReadRows(ChatState& state, TextFile& file) {
   return kept < kOfferedRows ? kept : kOfferedRows;
 }
 
+// Reads the pattern line (see ReadPatternLine), in the scan's loop itself:
+// the scan passes every block of a file read once.
+[[gnu::always_inline]] inline bool ReadPatternLineHere(TextFile& file,
+                                                       char (&pattern)[kPatternLineCells]) {
+  ClearText(pattern);
+  const int count = file.ReadText(pattern, kPatternCharacters);
+  if (count == kPatternCharacters) return SkipRestOfLine(file);
+  if (file.AtEnd()) return false;
+  file.ReadChar();  // the CR
+  if (file.PeekChar() == 10) file.ReadChar();
+  return true;
+}
+
 // Tests the block whose pattern line is next in `file`: the rows it offers
 // when it matched, -1 when it did not, -2 when the file's end cut off its
 // pattern line (it is not tested).
-int TestBlock(ChatState& state, TextFile& file, const MatchLine& line) {
-  if (!ReadPatternLine(file, state.patternLine)) return -2;
+[[gnu::always_inline]] inline int TestBlock(ChatState& state, TextFile& file,
+                                            const MatchLine& line) {
+  if (!ReadPatternLineHere(file, state.patternLine)) return -2;
   bool matched = false;
   if (state.barMode) {
     const int start = ContinuationStart(state);
@@ -94,13 +108,7 @@ int TestBlock(ChatState& state, TextFile& file, const MatchLine& line) {
 }  // namespace
 
 bool ReadPatternLine(TextFile& file, char (&pattern)[kPatternLineCells]) {
-  ClearText(pattern);
-  const int count = file.ReadText(pattern, kPatternCharacters);
-  if (count == kPatternCharacters) return SkipRestOfLine(file);
-  if (file.AtEnd()) return false;
-  file.ReadChar();  // the CR
-  if (file.PeekChar() == 10) file.ReadChar();
-  return true;
+  return ReadPatternLineHere(file, pattern);
 }
 
 bool SkipBlock(TextFile& file) {
