@@ -3,13 +3,15 @@
 //
 // BM_AnswerLine answers the 1 000 generated lines in turn through the real
 // engine, each timed on its own (BM_AnswerLeadIn the same on the lead-in
-// shape of pack); besides the mean it reports the median and
-// the 99th percentile of one line (µs), the share of lines a block answered,
-// and the scan rate: the bytes the data-file handle read from the reply and
-// fallback files over the time of the lines (MB/s). BM_LoadLanguagePack loads
-// a pack of 20 or 200 topics. BM_ScanReplyFile runs the block reader over a
-// general reply file in memory with a line that no block matches: the reader
-// alone, without the system's reads.
+// shape of pack); besides the mean it reports the median and the 99th
+// percentile of one line (µs), the share of lines a block answered, the
+// bytes the data-file handle read from the reply and fallback files, and the
+// search rate: the bytes of the reply files a line searches (read, or looked
+// up in their index) over the mean time of a line (MB/s).
+// BM_LoadLanguagePack loads a pack of 20 or 200 topics. BM_ScanReplyFile runs
+// the block reader over a general reply file in memory with a line that no
+// block matches: the reader alone, without the system's reads.
+// BM_BuildReplyIndex builds the index of a general reply file in memory.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -26,7 +28,9 @@
 #include <utility>
 #include <vector>
 
+#include "conversation/pack_trace.h"
 #include "conversation/reply_block_reader.h"
+#include "conversation/reply_index.h"
 #include "engine_driver.h"
 #include "pack_generator.h"
 
@@ -88,6 +92,25 @@ double Percentile(std::vector<double> sorted, double fraction) {
   return sorted[index];
 }
 
+// The bytes of the reply files that the searches it watches cover, whether
+// they read them or look them up in an index.
+class SearchedBytes : public PackTrace {
+ public:
+  void ReplyFileOpened(const char* path, bool opened) override {
+    if (!opened) return;
+    auto [known, inserted] = sizes_.emplace(path, 0);
+    if (inserted) {
+      std::error_code error;
+      known->second = std::filesystem::file_size(path, error);
+    }
+    total += known->second;
+  }
+  uint64_t total = 0;
+
+ private:
+  std::map<std::string, uint64_t> sizes_;
+};
+
 // Answers the lines of a pack of `shape` (see the file's comment).
 void AnswerLines(benchmark::State& st, const PackShape& shape) {
   const std::vector<GeneratedLine> lines = GenerateLines(shape, kLines);
@@ -113,10 +136,18 @@ void AnswerLines(benchmark::State& st, const PackShape& shape) {
     answered += found ? 1 : 0;
   }
   const double bytes = static_cast<double>(driver.state().dataFile.BytesConsumed() - bytesBefore);
+  // The reply files the lines search, counted once more outside the timing.
+  SearchedBytes searched;
+  driver.state().trace = &searched;
+  for (const GeneratedLine& line : lines) driver.Answer(line.text);
+  driver.state().trace = nullptr;
+  const double searchedPerLine = static_cast<double>(searched.total) / kLines;
+  const double meanSeconds = seconds / static_cast<double>(micros.size());
   st.counters["median_us"] = Percentile(micros, 0.5);
   st.counters["p99_us"] = Percentile(micros, 0.99);
-  st.counters["scan_MBps"] = seconds > 0 ? bytes / seconds / 1e6 : 0;
   st.counters["read_KB_per_line"] = bytes / static_cast<double>(micros.size()) / 1e3;
+  st.counters["searched_KB_per_line"] = searchedPerLine / 1e3;
+  st.counters["search_MBps"] = meanSeconds > 0 ? searchedPerLine / meanSeconds / 1e6 : 0;
   st.counters["answered_pct"] = 100.0 * answered / static_cast<double>(micros.size());
 }
 
@@ -146,6 +177,27 @@ BENCHMARK(BM_AnswerLeadIn)->Arg(100)->Iterations(50 * kLines)->Apply(Rounds);
 BENCHMARK(BM_AnswerLeadIn)->Arg(1000)->Iterations(20 * kLines)->Apply(Rounds);
 BENCHMARK(BM_AnswerLeadIn)->Arg(10000)->Iterations(5 * kLines)->Apply(Rounds);
 BENCHMARK(BM_AnswerLeadIn)->Arg(100000)->Iterations(kLines)->Apply(Rounds);
+
+// Arg: blocks of the general file. Building its index from the bytes in
+// memory (the reads of a file on disk left out), as a search does the
+// second time it reads the file.
+void BM_BuildReplyIndex(benchmark::State& st) {
+  PackShape shape;
+  shape.blocks = static_cast<int>(st.range(0));
+  shape.leadIns = true;
+  const std::string bytes = ReadWhole(Store().Pack(shape) + "Resource.enN");
+  TextFile file;
+  for (auto _ : st) {
+    file.OpenMemory(bytes.data(), bytes.size());
+    ReplyIndex index;
+    if (!index.Build(file, false, FileIndexStore::kDefaultBudget)) st.SkipWithError("refused");
+    benchmark::DoNotOptimize(index.BlockCount());
+    // A label, not a counter: the CSV report wants the same counters in
+    // every benchmark. The index's memory in KB.
+    st.SetLabel(std::to_string(index.MemoryBytes() / 1000));
+  }
+}
+BENCHMARK(BM_BuildReplyIndex)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 // Arg: rows of the topic table.
 void BM_LoadLanguagePack(benchmark::State& st) {

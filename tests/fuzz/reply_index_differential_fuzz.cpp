@@ -42,7 +42,7 @@ constexpr std::string_view kFileTokens[] = {
     "#1"sv,          "*"sv,           "@"sv,           "^"sv,      "."sv,      "?"sv,    "!"sv,
     "ab"sv,          "ba"sv,          "abba "sv,       "baba"sv,   "hello "sv, "you"sv,  "\x1a"sv,
     "\0"sv,          "c"sv,           "\xe1"sv};
-constexpr char kLineAlphabet[] = "abAB  _.?!#*@^\\|1c";
+constexpr char kLineAlphabet[] = "abAB  _.?!#*@^\\|1cheloyu";
 
 std::string FileOf(std::string_view part) {
   std::string bytes;
