@@ -2,7 +2,9 @@
 // in the state's log buffer and appended when its line ends: one open, one
 // write and one close per line, so the file holds whole lines after each
 // call, also when the program ends suddenly, and the lines of two programs
-// logging to one file never mix. The bytes are those typed, piece by piece.
+// logging to one file never mix. The person's line is held until the first
+// line of its reply ends and goes out with it, so an exchange stays together.
+// The bytes are those typed, piece by piece.
 //
 // A write that fails (a missing directory, a read-only or full disk) leaves
 // nothing of its line in the file; it switches the log off and is reported
@@ -108,6 +110,18 @@ void LogNumber(ChatState& state, long number) {
   if (!state.logOn) return;
   Gather(state, text);
   EndLine(state);
+}
+
+void LogPersonLine(ChatState& state, std::string_view line) {
+  if (state.trace) {
+    state.trace->Logged("> ");
+    state.trace->Logged(line);
+    state.trace->Logged("\r\n");
+  }
+  if (!state.logOn) return;
+  Gather(state, "> ");
+  Gather(state, line);
+  Gather(state, "\r\n");  // no write yet: the reply's first line end takes it along
 }
 
 void ReportLogFailure(ChatState& state) {

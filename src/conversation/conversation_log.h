@@ -15,6 +15,10 @@ void StartLog(ChatState& state);
 void LogText(ChatState& state, std::string_view text);
 void LogLine(ChatState& state, std::string_view text);
 void LogNumber(ChatState& state, long number);
+// While the log is on: append "> ", the person's line and a line end. It goes
+// out with the first line of the reply, so that an exchange is never split by
+// another program's lines nor left half in the file.
+void LogPersonLine(ChatState& state, std::string_view line);
 
 // When a write of the log has failed since the last report (which switched
 // the log off): reports it on one line at the cursor and waits for a key.

@@ -257,11 +257,10 @@ void TypeReply(ChatState& state, int16_t candidateCount) {
   ClearText(state.captureSlots.barText);
 
   if (state.logOn) {
-    LogText(state, "> ");
     const char* line = state.inputLine.cells;
-    for (int i = 0; i < kLoggedInputLength && line[i] != '\0'; ++i)
-      LogText(state, std::string_view(&line[i], 1));
-    LogLine(state, "");
+    std::size_t length = 0;
+    while (length < kLoggedInputLength && line[length] != '\0') ++length;
+    LogPersonLine(state, std::string_view(line, length));
   }
 
   int count = candidateCount < 1 ? 1 : candidateCount;

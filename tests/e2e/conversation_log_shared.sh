@@ -1,6 +1,7 @@
 # Two programs logging to one MURLO.LOG at once, their replies typed slowly
 # and at the same time: the log holds whole lines only, each the one or the
-# other program's, and every line of both is there.
+# other program's, every line of both is there, and each person's line is
+# followed by its own reply.
 source "$(dirname "$0")/harness.bash"
 source "$(dirname "$0")/two_instances.bash"
 shopt -s extglob  # the patterns of the lines below
@@ -55,3 +56,11 @@ for name in one two; do
     grep -qxF "  $name$round is a lovely name." <<<"$log" || fail "the reply to $name$round is missing"
   done
 done
+previous=""
+while IFS= read -r line; do
+  if [[ $previous == "> my dog is called "* ]]; then
+    name=${previous#> my dog is called }
+    expect_eq "$line" "  ${name%.} is a lovely name." "the line after \"$previous\""
+  fi
+  previous=$line
+done <<<"$log"

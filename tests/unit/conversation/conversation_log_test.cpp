@@ -119,6 +119,30 @@ TEST(ConversationLog, TextWaitsForItsLineEndAndGoesOutAsOneLine) {
   EXPECT_EQ(testing::ReadFile(fixture.logPath), "earlier\r\n> hi.\r\n  I am 7\r\n  Bye\r\n");
 }
 
+// The person's line waits for the first line of its reply and goes out with
+// it, so that another program's lines never come between them and a disk
+// that fills up between the two leaves nothing of the exchange.
+TEST(ConversationLog, ThePersonsLineGoesOutWithItsReply) {
+  LogFixture fixture;
+  ChatState& state = *fixture.state;
+  testing::WriteFile(fixture.logPath, "earlier\r\n");
+  state.logOn = true;
+  AssignText(state.inputLine.cells, "hi.");
+  AssignText(state.responseBuffer.rows[0], "Hello there.");
+  TypeReply(state, 1);
+  EXPECT_EQ(testing::ReadFile(fixture.logPath), "earlier\r\n");  // the reply is still typed
+  LogLine(state, "");
+  EXPECT_EQ(testing::ReadFile(fixture.logPath), "earlier\r\n> hi.\r\n  Hello there.\r\n");
+
+  testing::RunWithFileSizeLimit(testing::ReadFile(fixture.logPath).size() + 10, [&] {
+    TypeReply(state, 1);  // "> hi." would fit, its reply would not
+    LogLine(state, "");
+  });
+  EXPECT_EQ(testing::ReadFile(fixture.logPath), "earlier\r\n> hi.\r\n  Hello there.\r\n");
+  EXPECT_FALSE(state.logOn);
+  EXPECT_TRUE(state.logBuffer.failed);
+}
+
 // A disk that fills up in the middle of a line: nothing of that line stays,
 // the log is switched off, and the failure is reported once.
 TEST(ConversationLog, AFailedWriteLeavesNoHalfLineAndIsReportedOnce) {
