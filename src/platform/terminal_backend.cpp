@@ -214,7 +214,8 @@ void TerminalBackend::Close(const ScreenBuffer* keep, std::string_view notes) {
     std::fwrite(text.data(), 1, text.size(), stdout);
   }
   std::fflush(stdout);
-  std::fwrite(notes.data(), 1, notes.size(), stderr);
+  const std::string shown = charset_.Printable(notes);
+  std::fwrite(shown.data(), 1, shown.size(), stderr);
 }
 
 void TerminalBackend::HonourEndSignal() {

@@ -38,7 +38,8 @@ class TerminalBackend : public ConsoleBackend {
   // Gives the terminal back, so that the shell's screen comes back as it was.
   // With `keep`, that screen's text is printed after it, for a message the
   // person must read (the alternate screen would hide it). `notes` (whole
-  // lines) go to standard error after that, on a line of their own.
+  // lines) go to standard error after that, on a line of their own, with
+  // their control characters shown as "?" (they name files from data files).
   void Close(const ScreenBuffer* keep = nullptr, std::string_view notes = {});
 
   void Present(ScreenBuffer& screen) override;

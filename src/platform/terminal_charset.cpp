@@ -231,6 +231,26 @@ void TerminalCharset::AppendText(std::string& out, uint8_t byte) const {
     out.append(bytes, length);
 }
 
+std::string TerminalCharset::Printable(std::string_view text) const {
+  std::string out;
+  while (!text.empty()) {
+    const unsigned char byte = static_cast<unsigned char>(text[0]);
+    std::size_t length = 1;
+    bool shown = byte == '\n' || (byte >= 32 && byte != 127 && (byte < 128 || byte >= 160));
+    if (utf8_ && byte >= 128) {
+      const Utf8Char decoded = DecodeUtf8(text);
+      if (decoded.length > 1) length = static_cast<std::size_t>(decoded.length);
+      shown = decoded.length > 1 && decoded.codePoint >= 0xA0;
+    }
+    if (shown)
+      out.append(text.substr(0, length));
+    else
+      out += '?';
+    text.remove_prefix(length);
+  }
+  return out;
+}
+
 bool LocaleHolds(char32_t codePoint) {
   char bytes[MB_LEN_MAX];
   std::mbstate_t state{};

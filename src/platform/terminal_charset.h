@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace murlo {
 
@@ -32,6 +33,13 @@ class TerminalCharset {
   // where the set holds it, else its stand-in (text printed outside curses
   // has no line drawing).
   void AppendText(std::string& out, uint8_t byte) const;
+  // Text printed outside curses that comes from outside the program (paths
+  // from data files and the file system), as it is but for its control
+  // characters: those below 32 but the line feed, 127, the C1 controls
+  // (U+0080-U+009F in UTF-8, the bytes 128-159 in another set) and, in UTF-8,
+  // bytes that form no character become "?", so that no name reaches the
+  // terminal as a command.
+  std::string Printable(std::string_view text) const;
 
  private:
   bool utf8_ = true;

@@ -66,5 +66,30 @@ TEST(TerminalCharset, UnicodeByDefaultAndTextInTheLocale) {
   EXPECT_EQ(text, "x-a");
 }
 
+// The lines printed after the program name files whose names come from data
+// files: no byte of them may reach the terminal as a command, in either set.
+TEST(TerminalCharset, PrintableTextShowsControlCharactersAsQuestionMarks) {
+  struct Case {
+    const char* text;
+    const char* inUtf8;
+    const char* inLatin1;
+  } cases[] = {
+      {"murlo: /a/b/murlo.dta\n", "murlo: /a/b/murlo.dta\n", "murlo: /a/b/murlo.dta\n"},
+      {"\x1b]2;title\x07\x1b[2J/", "?]2;title??[2J/", "?]2;title??[2J/"},
+      {"tab\there\x7f\r", "tab?here??", "tab?here??"},
+      {"J\xC3\xB6rg", "J\xC3\xB6rg", "J\xC3\xB6rg"},    // UTF-8 letters as they are
+      {"\xC3\x9B" "2J", "\xC3\x9B" "2J", "\xC3?2J"},          // 0x9B alone is a CSI in Latin-1
+      {"\xC2\x9B" "2J", "?2J", "\xC2?2J"},                  // U+009B is one in UTF-8
+      {"\x84rger \xE4", "?rger ?", "?rger \xE4"},        // bytes of code page 437 and Latin-1
+      {"cut \xC3", "cut ?", "cut \xC3"},                 // a character cut off at the end
+  };
+  const TerminalCharset unicode;
+  const TerminalCharset latin1(Latin1);
+  for (const Case& c : cases) {
+    EXPECT_EQ(unicode.Printable(c.text), c.inUtf8) << c.text;
+    EXPECT_EQ(latin1.Printable(c.text), c.inLatin1) << c.text;
+  }
+}
+
 }  // namespace
 }  // namespace murlo
