@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <ctime>
 
 #include "platform/console.h"
@@ -45,6 +46,17 @@ bool FileLock::Acquire(const char* path, int timeoutMs) {
   }
   fd_ = fd;
   return true;
+}
+
+bool FileLock::AcquireBeside(const char* dataPath, const char* lockName, int timeoutMs) {
+  char path[1024];
+  if (!ReplacedFileName(dataPath, path, sizeof path)) return false;
+  const char* slash = std::strrchr(path, '/');
+  const std::size_t kept = slash == nullptr ? 0 : static_cast<std::size_t>(slash - path) + 1;
+  const std::size_t length = std::strlen(lockName);
+  if (kept + length + 1 > sizeof path) return false;
+  std::memcpy(path + kept, lockName, length + 1);
+  return Acquire(path, timeoutMs);
 }
 
 void FileLock::Release() {

@@ -25,6 +25,10 @@ class FileLock {
   // Opens `path` and takes its lock; false when the file cannot be opened
   // or the lock is not had within `timeoutMs`.
   bool Acquire(const char* path, int timeoutMs);
+  // The same for the lock file `lockName` beside the file that a save of
+  // `dataPath` replaces (through its links), so that programs reaching one
+  // file through links of their own share its lock.
+  bool AcquireBeside(const char* dataPath, const char* lockName, int timeoutMs);
   void Release();
 
  private:

@@ -135,6 +135,11 @@ bool ResolveFileName(const char* path, char* out, std::size_t outSize) {
   return ResolveLastComponent(path, out, outSize);
 }
 
+bool ReplacedFileName(const char* path, char* out, std::size_t outSize) {
+  char named[1024];
+  return ResolveFileName(path, named, sizeof named) && FollowLinks(named, out, outSize);
+}
+
 int OpenRegularFile(const char* path, FileIdentity* identity) {
   // O_NONBLOCK keeps a FIFO from blocking the open; only regular files are read.
   const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
@@ -441,9 +446,7 @@ bool OutputFile::CreateReplacing(const char* path) {
   failed_ = false;
   used_ = 0;
   // A link stays a link: the file it leads to is the one replaced, beside itself.
-  char named[sizeof target_];
-  if (!ResolveFileName(path, named, sizeof named)) return false;
-  if (!FollowLinks(named, target_, sizeof target_)) return false;
+  if (!ReplacedFileName(path, target_, sizeof target_)) return false;
   struct stat info;
   const bool exists = ::stat(target_, &info) == 0;
   // The rename needs only the directory's permission: a file the person may

@@ -42,6 +42,13 @@ constexpr uint64_t kMaxReadBytes = uint64_t{64} << 20;  // 64 MiB
 // Returns false only when the result does not fit.
 bool ResolveFileName(const char* path, char* out, std::size_t outSize);
 
+// Writes into `out` the name of the file that a save of `path` replaces: its
+// spelling resolved as by ResolveFileName, then its symbolic links followed
+// to the file they lead to (which need not exist yet; a relative link is
+// taken from the link's directory). False when a name does not fit or the
+// links go round in a loop.
+bool ReplacedFileName(const char* path, char* out, std::size_t outSize);
+
 // Opens `path` (the name as given) for reading when it is a regular file of
 // at most kMaxReadBytes. Returns the descriptor, or -1 with errno set (EISDIR
 // for anything but a regular file, EFBIG for a larger one); a FIFO in the

@@ -7,8 +7,9 @@
 
 namespace murlo {
 
-// The lock file, beside the data file it guards (one lock file serves both
-// when they share a directory: a program never holds two locks at once).
+// The lock file, beside the data file it guards, or beside the file it leads
+// to when it is a link (one lock file serves both when they share a
+// directory: a program never holds two locks at once).
 inline constexpr char kSaveLockName[] = "murlo.lck";
 // Another program holds the lock only while it reads, checks and writes.
 inline constexpr int kSaveLockWaitMs = 3000;

@@ -150,7 +150,7 @@ bool SaveSettings(ChatState& state) {
   // The file is read, checked and written under the lock; the lock is given
   // back before any report, which waits for a key.
   FileLock lock;
-  if (!lock.Acquire(kSaveLockName, kSaveLockWaitMs)) {
+  if (!lock.AcquireBeside(kFileName, kSaveLockName, kSaveLockWaitMs)) {
     ReportSaveFailure(state, "MURLO.INI");
     return false;
   }

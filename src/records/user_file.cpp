@@ -221,12 +221,10 @@ bool SaveUsers(ChatState& state) {
   UserTable& table = state.userTable;
   char path[kPathCells];
   DataFilePath(state, kFileName, path);
-  char lockPath[kPathCells];
-  DataFilePath(state, kSaveLockName, lockPath);
   // The file is read, checked and written under the lock; the lock is given
   // back before any report, which waits for a key.
   FileLock lock;
-  if (!lock.Acquire(lockPath, kSaveLockWaitMs)) {
+  if (!lock.AcquireBeside(path, kSaveLockName, kSaveLockWaitMs)) {
     ReportSaveFailure(state, "MURLO.DTA");
     return false;
   }

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <string>
 #include <thread>
 
@@ -205,6 +206,33 @@ TEST(SharedSaveTest, ASaveWaitsForTheOtherProgramsLock) {
   otherSave.join();
   EXPECT_TRUE(saved);
   EXPECT_EQ(testing::ReadFile("murlo.dta"), UserFile("ACD"));
+}
+
+// Programs that reach one user file through links of their own (the murlo.dta
+// of each program directory a link to it) share the lock beside that file, so
+// a save waits for the other's as when they share the directory.
+TEST(SharedSaveTest, LinksToOneFileShareTheLockBesideIt) {
+  SharedFiles files;
+  ChatState& state = *files.state;
+  std::filesystem::create_directory("shared");
+  std::filesystem::create_directory("here");
+  testing::WriteFile("shared/murlo.dta", UserFile("ABC"));
+  std::filesystem::create_symlink("../shared/murlo.dta", "here/murlo.dta");
+  AssignText(state.settings.programDirectory, files.dir.path() + "here/");
+  ASSERT_EQ(testing::RunUntilExit([&] { LoadUsers(state); }), -1);
+  RemoveProfile(state, 1);
+  FileLock other;  // a program whose own link leads to the same file
+  ASSERT_TRUE(other.Acquire("shared/murlo.lck", 0));
+  std::thread otherSave([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    testing::WriteFile("shared/murlo.dta", UserFile("ABCD"));
+    other.Release();
+  });
+  const bool saved = SaveUsers(state);
+  otherSave.join();
+  EXPECT_TRUE(saved);
+  EXPECT_EQ(testing::ReadFile("shared/murlo.dta"), UserFile("ACD"));
+  EXPECT_TRUE(std::filesystem::is_symlink("here/murlo.dta"));
 }
 
 }  // namespace
