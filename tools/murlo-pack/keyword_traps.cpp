@@ -37,13 +37,17 @@ std::optional<Keyword> KeywordOf(std::string_view run) {
   keyword.lead = std::string(run.substr(0, i));
   // A leading "_" is no boundary (see the header); a blank is.
   keyword.leftOpen = keyword.lead.find(' ') == std::string::npos;
+  // A digit is part of the word a person types ("n8", "gr8"): the matchers
+  // compare it like a letter, so what follows the word begins after it.
+  auto inWord = [](char c) { return IsWordLetter(c) || (c >= '0' && c <= '9'); };
   const std::size_t start = i;
-  while (i < run.size() && IsWordLetter(run[i])) ++i;
-  if (i == start) return std::nullopt;
+  bool letters = false;
+  for (; i < run.size() && inWord(run[i]); ++i) letters = letters || IsWordLetter(run[i]);
+  if (!letters) return std::nullopt;  // a number is no keyword
   keyword.word = std::string(run.substr(start, i - start));
   keyword.tail = std::string(run.substr(i));
   for (char c : keyword.tail) {
-    if (IsWordLetter(c)) return std::nullopt;  // a second word, or one with an apostrophe
+    if (inWord(c)) return std::nullopt;  // a second word, or one with an apostrophe
   }
   keyword.rightOpen = keyword.tail.empty();
   return keyword;

@@ -1,6 +1,7 @@
 // Keywords that fire inside other words: "hi" in "this", "yes" in "eyes",
-// "no" in "nothing". A keyword here is a single word that a topic row, or one
-// part of a reply pattern (an alternative, a part after "@"), begins with;
+// "no" in "nothing". A keyword here is a single word (its digits included,
+// as in "n8") that a topic row, or one part of a reply pattern (an
+// alternative, a part after "@"), begins with;
 // the words tried are those the pack itself uses that the language's word
 // list holds (the words a person commonly types to it), and each is put
 // through the engine's own matcher in a line of its own.

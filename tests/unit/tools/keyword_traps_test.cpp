@@ -65,6 +65,9 @@ const TrapCase kTrapCases[] = {
      "gekocht aufgekocht Kochbuch kochen", "", ""},
     {"GermanOtherPrefixes", "de", "suche", KeywordMatcher::kReplyPattern, '.',
      "suchen besuchen versuche", "BESUCHEN VERSUCHE", " suche_"},
+    // A digit belongs to the word a person types ("n8" for "Nacht"): the
+    // row never fires inside "ein" or "bin", which hold no "8".
+    {"DigitsBelongToTheWord", "de", "n8", KeywordMatcher::kTopicRow, '.', "ein bin nacht", "", ""},
 };
 
 std::vector<std::string> Split(const std::string& words) {
