@@ -27,6 +27,55 @@ bool EndsWith(std::string_view text, std::string_view suffix) {
   return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
 }
 
+bool IsVowel(char c) {
+  return c == 'A' || c == 'E' || c == 'I' || c == 'O' || c == 'U';
+}
+
+bool IsAnyOf(std::string_view text, std::initializer_list<std::string_view> choices) {
+  return std::find(choices.begin(), choices.end(), text) != choices.end();
+}
+
+// A word of one syllable that ends in one vowel and one consonant (stop,
+// big, up, quit): a vowel ending doubles that consonant (stopped, bigger).
+bool EndsInShortSyllable(std::string_view word) {
+  const std::size_t n = word.size();
+  if (n < 2 || IsVowel(word[n - 1]) || IsAnyOf(word.substr(n - 1), {"W", "X", "Y"}) ||
+      !IsVowel(word[n - 2]))
+    return false;
+  for (std::size_t i = 0; i + 2 < n; ++i) {
+    const bool quietU = word[i] == 'U' && i > 0 && word[i - 1] == 'Q';  // quit
+    if (IsVowel(word[i]) && !quietU) return false;
+  }
+  return true;
+}
+
+// Whether English spells the keyword with `ending` as the word holds it
+// (folded; `doubled`: with the keyword's last letter doubled before it).
+bool FitsEnglishSpelling(std::string_view keyword, std::string_view ending, bool doubled) {
+  // These replace a final "y" (happier, studies): the word is a form of another.
+  if (IsAnyOf(ending, {"IER", "IEST", "IES", "IED", "ILY"})) return false;
+  const bool vowelFirst = IsVowel(ending[0]) || ending[0] == 'Y';
+  const bool afterE = EndsWith(keyword, "E");
+  if (IsAnyOf(ending, {"D", "R", "RS", "ST"})) return afterE && !doubled;  // loved, nicer
+  if (afterE) {
+    if (doubled) return false;
+    if (!vowelFirst) return true;  // lovely, careful
+    // A vowel ending drops the "e" (loving), but not after another vowel (seeing).
+    return IsAnyOf(ending, {"ING", "INGS", "ABLE", "ABLY"}) &&
+           (EndsWith(keyword, "EE") || EndsWith(keyword, "OE") || EndsWith(keyword, "YE"));
+  }
+  if (ending == "ES") {
+    return IsAnyOf(keyword.substr(keyword.size() - 1), {"S", "X", "Z", "O"}) ||
+           EndsWith(keyword, "CH") || EndsWith(keyword, "SH");
+  }
+  if (ending == "S") {
+    return !IsAnyOf(keyword.substr(keyword.size() - 1), {"S", "X", "Z"}) &&
+           !EndsWith(keyword, "CH") && !EndsWith(keyword, "SH");
+  }
+  if (!vowelFirst) return !doubled;
+  return doubled || !EndsInShortSyllable(keyword);
+}
+
 }  // namespace
 
 std::optional<Keyword> KeywordOf(std::string_view run) {
@@ -115,6 +164,33 @@ bool TrapFinder::IsEnding(const std::string& keyword, std::string_view ending) c
          ending[0] == keyword.back() && listed(ending.substr(1));
 }
 
+bool TrapFinder::IsRegularForm(const std::string& keyword, std::string_view rest) const {
+  if (!IsEnding(keyword, rest)) return false;
+  const LanguageRules& rules = list_.rules();
+  if (rules.englishSpelling) {
+    const std::vector<std::string>& endings = rules.endings;
+    const bool listed = std::find(endings.begin(), endings.end(), rest) != endings.end();
+    if (!FitsEnglishSpelling(keyword, listed ? rest : rest.substr(1), !listed)) return false;
+  }
+  // A longer word on the way that is a word of its own makes the rest its
+  // form, not the keyword's: number (numbered) in numbers, Mutter (Muttern).
+  for (std::size_t n = 1; n <= rest.size(); ++n) {
+    const std::string_view added = rest.substr(0, n);
+    const std::string word = keyword + std::string(added);
+    if (!list_.Holds(word)) continue;
+    for (const std::string& form : rules.formsOfOtherWords) {
+      if (IsEnding(keyword, std::string(added) + form)) continue;  // still the keyword's own
+      if (list_.Holds(word + form)) return false;
+      // A final "e" merges with the form's vowel (enable: enabled, enabling).
+      if (rules.englishSpelling && EndsWith(word, "E") && IsVowel(form[0]) &&
+          (list_.Holds(word + form.substr(1)) ||
+           list_.Holds(word.substr(0, word.size() - 1) + form)))
+        return false;
+    }
+  }
+  return true;
+}
+
 bool TrapFinder::HoldsWithLink(std::string_view part) const {
   if (part.size() < 3) return false;
   if (list_.Holds(part) || list_.Holds(std::string(part) + "E")) return true;  // Sach(e)buch
@@ -144,7 +220,7 @@ bool TrapFinder::IsOwnForm(const std::string& keyword, const std::string& word,
   const std::string_view rest = std::string_view(word).substr(at + keyword.size());
   const LanguageRules& rules = list_.rules();
   if (at == 0) {
-    if (IsEnding(keyword, rest)) return true;
+    if (IsRegularForm(keyword, rest)) return true;
     // A stem that is no word (apolog, lonel) is written to begin words.
     if (!list_.Holds(keyword)) return true;
     if (!rules.compoundsAfterKeyword) return false;
@@ -162,7 +238,7 @@ bool TrapFinder::IsOwnForm(const std::string& keyword, const std::string& word,
   if (!prefix.empty() && EndsWith(before, prefix) &&
       (before.size() == prefix.size() ||
        HoldsWithLink(before.substr(0, before.size() - prefix.size())))) {
-    if (rest.empty() || IsEnding(keyword, rest)) return true;
+    if (rest.empty() || IsRegularForm(keyword, rest)) return true;
     for (std::string_view ending : kParticipleEndings) {
       if (rest == ending ||
           (StartsWith(rest, ending) && IsEnding(keyword, rest.substr(ending.size()))))
@@ -170,7 +246,7 @@ bool TrapFinder::IsOwnForm(const std::string& keyword, const std::string& word,
     }
   }
   // A compound that ends in the keyword is one of its kind (grandmother, Schäferhund).
-  return HoldsWithLink(before) && (rest.empty() || IsEnding(keyword, rest));
+  return HoldsWithLink(before) && (rest.empty() || IsRegularForm(keyword, rest));
 }
 
 bool TrapFinder::Fires(const Keyword& keyword, KeywordMatcher matcher, const std::string& line) {

@@ -88,6 +88,9 @@ class TrapFinder {
  private:
   bool Fires(const Keyword& keyword, KeywordMatcher matcher, const std::string& line);
   bool IsEnding(const std::string& keyword, std::string_view ending) const;
+  // Whether the keyword with `rest` after it is one of its regular forms
+  // (cooks, stopped; not cater, not number, which is a word of its own).
+  bool IsRegularForm(const std::string& keyword, std::string_view rest) const;
   bool HoldsWithLink(std::string_view part) const;
   bool IsCompoundTail(std::string_view rest) const;
 

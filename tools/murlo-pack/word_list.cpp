@@ -24,7 +24,9 @@ const LanguageRules kEnglish{
      "IVE", "OUS",   "SHIP", "SHIPS", "HOOD", "DOM",   "IAN",  "IANS"},
     true,
     "",
-    false};
+    false,
+    true,
+    {"ED", "ING"}};
 
 // Declension, conjugation, comparison and the derivations that keep the
 // word's sense (lieb, liebe, lieber, liebste; Freund, Freundin, freundlich).
@@ -42,7 +44,9 @@ const LanguageRules kGerman{
      "IGE",   "IGEN",  "IGER",  "IGES", "ISCH",  "ISCHE", "ISCHEN", "BAR",    "LOS"},
     false,
     "GE",
-    true};
+    true,
+    false,
+    {"N"}};
 
 const LanguageRules* const kLanguages[] = {&kEnglish, &kGerman};
 

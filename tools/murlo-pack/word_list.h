@@ -26,6 +26,14 @@ struct LanguageRules {
   bool doubledConsonant;             // an ending may double the last letter first (stop, stopped)
   std::string participlePrefix;      // folded: "GE" for koch -> gekocht; empty for none
   bool compoundsAfterKeyword;        // a compound the keyword begins is its own form (Hundefutter)
+  // English spelling decides which endings follow a word as it stands: "d",
+  // "r" and "st" only a final "e" (loved), a vowel never a final "e" (loving),
+  // "es" only a hiss or an "o" (boxes), and after one short vowel a vowel
+  // ending doubles the consonant (stopped): "cater" is no form of "cat".
+  bool englishSpelling;
+  // folded: what the list adds to a longer word that is a word of its own
+  // but never to one of the keyword's forms (number: numbered, numbering).
+  std::vector<std::string> formsOfOtherWords;
 };
 
 // The rules of the language `code`; nullptr when it has no word list here.

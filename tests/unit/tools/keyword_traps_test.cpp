@@ -45,6 +45,15 @@ const TrapCase kTrapCases[] = {
      "cooks cooked cooking cooker cookie", "COOKIE", "cook_"},
     {"DoubledConsonant", "en", "stop", KeywordMatcher::kReplyPattern, '.',
      "stopped stopping nonstop", "NONSTOP", " stop"},
+    // A longer word is the keyword's form only where the spelling makes it
+    // one (hopped, not hoped; "st" only after a final "e") and it is no word
+    // of its own ("number" has "numbered", so it and "numbers" are no numb).
+    {"EnglishSpelling", "en", "hop", KeywordMatcher::kReplyPattern, '.',
+     "hopped hopping hops hoped hoping hopes", "HOPED HOPING HOPES", "hop_"},
+    {"StOnlyAfterAFinalE", "en", "again", KeywordMatcher::kReplyPattern, '.', "against",
+     "AGAINST", "again_"},
+    {"AWordOfItsOwn", "en", "numb", KeywordMatcher::kReplyPattern, '.',
+     "number numbered numbers numbs numbness", "NUMBER NUMBERED NUMBERS", "numb_"},
     {"CompoundEndingInTheKeyword", "en", "mother", KeywordMatcher::kReplyPattern, '.',
      "grandmother smother", "SMOTHER", " mother"},
     {"AStemBeginsWords", "en", "_lonel", KeywordMatcher::kReplyPattern, '.',
@@ -61,6 +70,8 @@ const TrapCase kTrapCases[] = {
      "liebe lieber liebste blieb verliebt", "BLIEB VERLIEBT", " lieb_"},
     {"GermanCompounds", "de", "hund", KeywordMatcher::kReplyPattern, '.',
      "Hunde Hundefutter Wachhund Jahrhundert", "JAHRHUNDERT", " hund_"},
+    {"GermanWordOfItsOwn", "de", "mut", KeywordMatcher::kReplyPattern, '.', "Mutter Muttern mutig",
+     "MUTTER MUTTERN", "mut_"},
     {"GermanParticiples", "de", "koch", KeywordMatcher::kReplyPattern, '.',
      "gekocht aufgekocht Kochbuch kochen", "", ""},
     {"GermanOtherPrefixes", "de", "suche", KeywordMatcher::kReplyPattern, '.',
