@@ -1,7 +1,8 @@
 // The readers of murlo-pack on hostile bytes: transcripts, the splitting of
 // pack files into the program's lines, the conversions between CP437 and
 // UTF-8, which must give back what they were given, the word lists, the
-// allow-list, and the keywords of a pattern with the words they fire inside.
+// allow-list, the keywords of a pattern with the words they fire inside, and
+// the parts of a pattern that fail or fire at the line's end.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "allow_list.h"
+#include "alternative_traps.h"
 #include "file_lines.h"
 #include "findings.h"
 #include "keyword_traps.h"
@@ -63,6 +65,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       for (const std::string& word : trap.words) {
         if (!words.Holds(word)) std::abort();
       }
+    }
+  }
+
+  AlternativeTrapFinder alternatives;
+  for (char endMark : {'.', '?'}) {
+    for (const std::string& message : alternatives.Find(pattern, endMark)) {
+      if (message.empty()) std::abort();
     }
   }
 

@@ -8,7 +8,8 @@
 // Every reply line is typed once by TypeReply on a screen nobody sees, which
 // reports its unknown codes and leaves the bar text it records. The traps are
 // tested with the engine's matchers too: keywords on lines of a single word
-// (keyword_traps.h), continuation blocks on a few lines that share nothing.
+// (keyword_traps.h), the parts of each pattern on lines built from it
+// (alternative_traps.h), continuation blocks on a few lines that share nothing.
 #include "pack_check.h"
 
 #include <sys/stat.h>
@@ -22,6 +23,7 @@
 #include <ostream>
 
 #include "allow_list.h"
+#include "alternative_traps.h"
 #include "chat_state.h"
 #include "conversation/reply_block_reader.h"
 #include "conversation/reply_matching.h"
@@ -148,6 +150,7 @@ class PackChecker {
   void CheckReplyRow(const std::string& name, int line, std::string_view row);
   void CheckBarCodes();
   bool AcceptsEveryLine(const ContinuationBlock& block, const std::string& barText);
+  void CheckAlternatives();
   void CheckKeywords();
   void CheckKeyword(TrapFinder& finder, const Keyword& keyword, KeywordMatcher matcher,
                     const std::string& file, int line, char endMark,
@@ -204,6 +207,7 @@ void PackChecker::Run() {
   }
   for (const std::string& name : replyFiles_) CheckReplyFile(name);
   CheckBarCodes();
+  CheckAlternatives();
   if (words_ != nullptr) CheckKeywords();
 }
 
@@ -684,6 +688,14 @@ bool PackChecker::AcceptsEveryLine(const ContinuationBlock& block, const std::st
     if (!MatchReplyPattern(state, start)) return false;
   }
   return true;
+}
+
+void PackChecker::CheckAlternatives() {
+  AlternativeTrapFinder finder;
+  for (const PatternSite& site : patternSites_) {
+    for (std::string& message : finder.Find(site.pattern, site.endMark))
+      findings_.Warning(site.file, site.line, std::move(message));
+  }
 }
 
 void PackChecker::CheckKeywords() {

@@ -5,9 +5,10 @@
 // nothing, bar codes and continuation blocks that never meet, topic rows that
 // are never reached, unsafe file names; and the traps a pack falls into on
 // lines nobody planned for: keywords that fire inside other words (checked
-// against the language's word list), topic rows written like reply patterns,
-// continuation blocks that accept every line. Each finding names the file and
-// line; the warnings the pack's authors mean are left out by the allow-list
+// against the language's word list), alternatives and parts of a pattern
+// that fail or fire at the line's end, topic rows written like reply
+// patterns, continuation blocks that accept every line. Each finding names
+// the file and line; the warnings the pack's authors mean are left out by the allow-list
 // beside the pack (allow_list.h).
 //
 // The pack is read through the engine's own readers (the topic table, the

@@ -118,6 +118,13 @@ const BrokenPack kBrokenPacks[] = {
     {"ContinuationAcceptingEveryQuestion", "drinks.enQ", Crlf("\\black|?\nGood question.\n---\n"),
      "pack/drinks.enQ:1: warning: this continuation block accepts every line: whatever the "
      "person says after the question at pack/drinks.enN:2"},
+    {"AlternativeEndingTheLine", "Resource.enQ", Crlf("^how are you?^hru\nFine.\n---\n"),
+     "pack/Resource.enQ:1: warning: the alternative \"how are you?\" never matches where it ends "
+     "the line (as in \"how are you?\")"},
+    {"AlternativeAnsweringEveryLine", "drinks.enN",
+     Crlf("_like coffee\nDo you like it black?|black\n---\n\\black|^_ok_^okay\nGood.\n---\n"),
+     "pack/drinks.enN:4: warning: the alternative \"_ok_\" answers nearly every line that ends in "
+     "\".\""},
     {"Utf8Text", "unknown.enn",
      std::string("Gr\xC3\xBC\xC3\x9F"
                  "e.\r\n---\r\n"),
