@@ -14,6 +14,7 @@
 #include "conversation/conversation_log.h"
 #include "conversation/fallback_reply.h"
 #include "conversation/line_input.h"
+#include "conversation/match_line.h"
 #include "conversation/reply_matching.h"
 #include "conversation/topic_detection.h"
 #include "screen/colour_pair.h"
@@ -38,22 +39,22 @@ void ClearWorkWindow(ChatState& state) {
 }
 
 // Searches one reply file unless a reply has been typed already.
-void SearchUnlessFound(ChatState& state, std::string_view baseName) {
+void SearchUnlessFound(ChatState& state, std::string_view baseName, const MatchLine& line) {
   if (state.replyFound) return;
   AssignText(state.replyFileName, baseName);
-  SearchReplyFile(state);
+  SearchReplyFile(state, line);
 }
 
 // Searches the current topic's reply file, then the general one. Without a
 // usable topic row (an empty topic table) only the general file is searched:
 // row 0 is then the table's marker row and names no file.
-void SearchTopicThenGeneral(ChatState& state) {
+void SearchTopicThenGeneral(ChatState& state, const MatchLine& line) {
   const LanguagePack& pack = state.languagePack;
   if (state.currentTopic >= 0 && state.currentTopic <= pack.lastTopic &&
       state.currentTopic < kTopicRows) {
-    SearchUnlessFound(state, TextView(pack.topics[state.currentTopic].fileName));
+    SearchUnlessFound(state, TextView(pack.topics[state.currentTopic].fileName), line);
   }
-  SearchUnlessFound(state, "Resource");
+  SearchUnlessFound(state, "Resource", line);
 }
 
 }  // namespace
@@ -69,13 +70,16 @@ void FinishLine(ChatState& state) {
 }
 
 void AnswerLine(ChatState& state) {
-  DetectTopic(state);
+  // The line is prepared once for every matcher that reads it.
+  MatchLine line;
+  PrepareMatchLine(state, line);
+  DetectTopic(state, line);
   state.replyFound = false;
   if (state.barMode) {
-    SearchTopicThenGeneral(state);  // continuation blocks of the last reply
+    SearchTopicThenGeneral(state, line);  // continuation blocks of the last reply
     state.barMode = false;
   }
-  SearchTopicThenGeneral(state);  // ordinary blocks
+  SearchTopicThenGeneral(state, line);  // ordinary blocks
   if (!state.replyFound) {
     state.idleReply = false;
     TypeFallbackReply(state);

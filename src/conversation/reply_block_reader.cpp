@@ -119,6 +119,10 @@ bool SkipBlock(TextFile& file) {
 int ReadReplyBlock(ChatState& state, TextFile& file) {
   MatchLine line;
   PrepareMatchLine(state, line);
+  return ReadReplyBlock(state, file, line);
+}
+
+int ReadReplyBlock(ChatState& state, TextFile& file, const MatchLine& line) {
   for (;;) {
     if (file.AtEnd()) return -1;
     if (state.trace) state.trace->BlockRead(file.Offset());
@@ -130,10 +134,14 @@ int ReadReplyBlock(ChatState& state, TextFile& file) {
 
 int ReadIndexedReplyBlock(ChatState& state, TextFile& file, const ReplyIndex& index) {
   MatchLine line;
-  PrepareUpperLine(state, line);
+  PrepareMatchLine(state, line);
+  return ReadIndexedReplyBlock(state, file, index, line);
+}
+
+int ReadIndexedReplyBlock(ChatState& state, TextFile& file, const ReplyIndex& index,
+                          const MatchLine& line) {
   std::vector<uint32_t>& candidates = index.Scratch();
   index.Candidates(line, state.barMode, state.captureSlots.barText, candidates);
-  if (!candidates.empty()) CompleteMatchLine(line);
   uint32_t reported = 0;  // blocks told to the trace so far
   for (const uint32_t block : candidates) {
     if (state.trace) {

@@ -6,6 +6,7 @@
 namespace murlo {
 
 struct ChatState;
+struct MatchLine;
 class ReplyIndex;
 class TextFile;
 
@@ -19,12 +20,16 @@ constexpr int kPatternLineCells = 80;
 // matches fills responseBuffer.rows and clears barMode; returns the number of
 // rows it offers (0 ... 100), or -1 when no block matched.
 int ReadReplyBlock(ChatState& state, TextFile& file);
+// The same with inputLine prepared already.
+int ReadReplyBlock(ChatState& state, TextFile& file, const MatchLine& line);
 
 // The same over a file that `index` was built from (the same bytes): only
 // the blocks the index names as candidates for the line are read and tested,
 // in file order; the rest could neither match nor capture. The state, the
 // trace included, ends as after ReadReplyBlock from the file's start.
 int ReadIndexedReplyBlock(ChatState& state, TextFile& file, const ReplyIndex& index);
+int ReadIndexedReplyBlock(ChatState& state, TextFile& file, const ReplyIndex& index,
+                          const MatchLine& line);
 
 // The readers of the format that both share and the index is built with.
 // Reads the pattern line at the current position into `pattern` (cleared

@@ -21,10 +21,10 @@ namespace {
 
 // Searches through `index`: in its bytes when it holds them, else in the
 // open file it was built from. Leaves the handle closed.
-int ReadThroughIndex(ChatState& state, const ReplyIndex& index) {
+int ReadThroughIndex(ChatState& state, const ReplyIndex& index, const MatchLine& line) {
   TextFile& file = state.dataFile;
   if (index.HoldsBytes()) file.OpenDeliveredBytes(index.Bytes().data(), index.Bytes().size());
-  const int offered = ReadIndexedReplyBlock(state, file, index);
+  const int offered = ReadIndexedReplyBlock(state, file, index, line);
   file.Close();
   return offered;
 }
@@ -39,12 +39,12 @@ const ReplyIndex* KeptBytes(FileIndexStore& store, FileIndexStore::Entry* entry,
 
 }  // namespace
 
-int ReadReplyFile(ChatState& state, const char* path) {
+int ReadReplyFile(ChatState& state, const char* path, const MatchLine& line) {
   FileIndexStore& store = state.fileIndexes;
   FileIndexStore::Entry* entry = store.Lookup(path);
   if (const ReplyIndex* index = KeptBytes(store, entry, path)) {
     if (state.trace) state.trace->ReplyFileOpened(path, true);
-    return ReadThroughIndex(state, *index);
+    return ReadThroughIndex(state, *index, line);
   }
 
   TextFile& file = state.dataFile;
@@ -53,7 +53,7 @@ int ReadReplyFile(ChatState& state, const char* path) {
   if (!opened) return -1;
   const FileIdentity identity = file.Identity();
   if (const auto* index = dynamic_cast<const ReplyIndex*>(store.IndexFor(entry, identity))) {
-    return ReadThroughIndex(state, *index);
+    return ReadThroughIndex(state, *index, line);
   }
 
   const int64_t readStart = FileClockNow();
@@ -65,7 +65,7 @@ int ReadReplyFile(ChatState& state, const char* path) {
     if (built->Build(file, keepBytes, store.budget())) {
       if (const auto* index = static_cast<const ReplyIndex*>(
               store.Keep(path, identity, readStart, std::move(built)))) {
-        return ReadThroughIndex(state, *index);
+        return ReadThroughIndex(state, *index, line);
       }
     } else if (StopRequested()) {
       file.Close();  // the break key or the end signal acts at the next write
@@ -77,7 +77,7 @@ int ReadReplyFile(ChatState& state, const char* path) {
   } else {
     store.NoteRead(path);
   }
-  const int offered = ReadReplyBlock(state, file);
+  const int offered = ReadReplyBlock(state, file, line);
   file.Close();
   return offered;
 }

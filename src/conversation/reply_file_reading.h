@@ -9,11 +9,13 @@
 namespace murlo {
 
 struct ChatState;
+struct MatchLine;
 
 // Reads the reply file `path` through the shared data-file handle (closed
 // again) and returns what ReadReplyBlock returns: the rows the answering
 // block offers, or -1 when no block answered or the file cannot be opened.
-// Tells the trace that the file was opened, as the scan does.
-int ReadReplyFile(ChatState& state, const char* path);
+// Tells the trace that the file was opened, as the scan does. `line` is
+// inputLine prepared.
+int ReadReplyFile(ChatState& state, const char* path, const MatchLine& line);
 
 }  // namespace murlo

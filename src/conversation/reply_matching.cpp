@@ -150,45 +150,6 @@ class CycleGuard {
 
 }  // namespace
 
-void PrepareUpperLine(const ChatState& state, MatchLine& line) {
-  line.cells = state.inputLine.cells;
-  int length = 0;
-  for (; length < kLineCharacters; ++length) {
-    const char raw = state.inputLine.cells[length];
-    if (raw == '\0') break;
-    line.upper[length] = UpperCase(raw);
-  }
-  line.length = length;
-  line.upper[length] = '\0';
-}
-
-void CompleteMatchLine(MatchLine& line) {
-  for (uint64_t& word : line.present) word = 0;
-  for (uint64_t& word : line.pairs) word = 0;
-  std::memset(line.prefixClass, kPrefixAbsent, sizeof line.prefixClass);
-  // One pass: the bytes the line holds (a line byte A-Z makes both cases of
-  // a pattern byte present) and its pairs.
-  unsigned char previous = 0;
-  for (int i = 0; i < line.length; ++i) {
-    const unsigned char c = static_cast<unsigned char>(line.upper[i]);
-    line.present[c >> 6] |= uint64_t{1} << (c & 63);
-    line.prefixClass[c] = kPrefixPresent;
-    if (c >= 'A' && c <= 'Z') line.prefixClass[c + 32] = kPrefixPresent;
-    if (i > 0) {
-      const unsigned bit = MatchLine::PairBit(previous, c);
-      line.pairs[bit >> 6] |= uint64_t{1} << (bit & 63);
-    }
-    previous = c;
-  }
-  for (unsigned char c : {'_', '@'}) line.prefixClass[c] = kPrefixPassed;
-  for (unsigned char c : {'\0', '#', '*', '^'}) line.prefixClass[c] = kPrefixEnd;
-}
-
-void PrepareMatchLine(const ChatState& state, MatchLine& line) {
-  PrepareUpperLine(state, line);
-  CompleteMatchLine(line);
-}
-
 bool MatchReplyPattern(ChatState& state, int startPosition) {
   MatchLine line;
   PrepareMatchLine(state, line);
@@ -323,6 +284,12 @@ int ContinuationStart(const ChatState& state) {
 }
 
 void SearchReplyFile(ChatState& state) {
+  MatchLine line;
+  PrepareMatchLine(state, line);
+  SearchReplyFile(state, line);
+}
+
+void SearchReplyFile(ChatState& state, const MatchLine& line) {
   char baseName[sizeof state.replyFileName + 1];
   AssignText(baseName, TextView(state.replyFileName));
   baseName[sizeof baseName - 1] = '\0';
@@ -332,7 +299,7 @@ void SearchReplyFile(ChatState& state) {
   PackFilePath(state, baseName, state.lineKind, path, sizeof path);
 
   // A file that cannot be opened has no block to offer.
-  const int offered = ReadReplyFile(state, path);
+  const int offered = ReadReplyFile(state, path, line);
   if (offered <= 0) return;
   TypeReply(state, static_cast<int16_t>(offered));
   state.replyFound = true;

@@ -10,22 +10,13 @@
 // changes a pattern. Nothing is kept between calls.
 #include "conversation/topic_detection.h"
 
-#include <cstdint>
-
 #include "chat_state.h"
+#include "conversation/match_line.h"
 #include "conversation/pack_trace.h"
 
 namespace murlo {
 
 namespace {
-
-// Which upper-cased bytes the line holds: a pattern needing a byte the line
-// lacks cannot occur in it, which settles most rows without a scan.
-struct ByteSet {
-  uint64_t words[4] = {};
-  void Add(unsigned char c) { words[c >> 6] |= uint64_t{1} << (c & 63); }
-  bool Has(unsigned char c) const { return (words[c >> 6] >> (c & 63)) & 1; }
-};
 
 // The scan with its restarts. `line` is NUL-terminated; letters are folded on
 // both sides at every comparison, so `line` may be in any case.
@@ -65,13 +56,24 @@ bool MatchTopic(const char (&pattern)[kPatternCells], const char* line) {
   }
 }
 
-// False when the pattern needs a byte (other than "_") that the line lacks;
-// such a pattern cannot match, since every other character must be compared
-// equal to a character of the line.
-bool MayOccur(const char (&pattern)[kPatternCells], const ByteSet& lineBytes) {
+// False when the pattern cannot occur in the line: a character of it (other
+// than "_") that the line lacks, or two neighbours of it (neither a "_")
+// that are no neighbours in the line. Every other character is compared
+// equal to one of the line, and neighbours to neighbours: an attempt that
+// gets past a character goes on at the next position of the line.
+bool MayOccur(const char (&pattern)[kPatternCells], const MatchLine& line) {
+  unsigned char previous = 0;
+  bool afterCharacter = false;
   for (int k = 0; k < kPatternCells && pattern[k] != '\0'; ++k) {
-    const char c = pattern[k];
-    if (c != '_' && !lineBytes.Has(static_cast<unsigned char>(UpperCase(c)))) return false;
+    const unsigned char c = static_cast<unsigned char>(UpperCase(pattern[k]));
+    if (c == '_') {
+      afterCharacter = false;
+      continue;
+    }
+    if (!line.Holds(c)) return false;
+    if (afterCharacter && !line.MayHoldPair(previous, c)) return false;
+    previous = c;
+    afterCharacter = true;
   }
   return true;
 }
@@ -83,6 +85,12 @@ bool TopicPatternMatches(const char (&pattern)[kPatternCells], const char* line)
 }
 
 void DetectTopic(ChatState& state) {
+  MatchLine line;
+  PrepareMatchLine(state, line);
+  DetectTopic(state, line);
+}
+
+void DetectTopic(ChatState& state, const MatchLine& line) {
   const LanguagePack& pack = state.languagePack;
   int last = pack.lastTopic;
   if (last > kTopicRows - 1) last = kTopicRows - 1;
@@ -91,20 +99,20 @@ void DetectTopic(ChatState& state) {
     return;
   }
 
-  // The line upper-cased once, NUL-terminated even when it fills its cells.
-  char line[kInputCells + 1];
-  ByteSet lineBytes;
+  // A line that fills its cells (no answered line does) is longer than the
+  // prepared one: its rows are tested on the whole of it, unfiltered.
   const std::size_t length = TextLength(state.inputLine.cells);
-  for (std::size_t i = 0; i < length; ++i) {
-    line[i] = UpperCase(state.inputLine.cells[i]);
-    lineBytes.Add(static_cast<unsigned char>(line[i]));
+  const bool whole = length <= static_cast<std::size_t>(line.length);
+  char longLine[kInputCells + 1];
+  if (!whole) {
+    for (std::size_t i = 0; i < length; ++i) longLine[i] = UpperCase(state.inputLine.cells[i]);
+    longLine[length] = '\0';
   }
-  line[length] = '\0';
 
   for (int t = 0; t <= last; ++t) {
     const char(&pattern)[kPatternCells] = pack.topics[t].pattern;
-    if (!MayOccur(pattern, lineBytes)) continue;
-    if (MatchTopic(pattern, line)) {
+    if (whole ? MayOccur(pattern, line) && MatchTopic(pattern, line.upper)
+              : MatchTopic(pattern, longLine)) {
       state.currentTopic = static_cast<int16_t>(t);
       if (state.trace) state.trace->TopicDetected(t);
       return;

@@ -2,7 +2,10 @@
 // quick refusals (a character of the plain prefix that the line lacks, a
 // leading run of ordinary characters that the line does not hold), against
 // ScanReplyPattern, the matcher's steps as they stand, from the same
-// captures. Results, captures and the pattern must agree exactly.
+// captures. Results, captures and the pattern must agree exactly. The same
+// pattern as a row of the topic table: DetectTopic, with its quick refusals
+// (a character or a pair of neighbours the line lacks), against the row's
+// plain scan.
 //
 // Input: a flag byte, then the pattern up to the first LF, the line up to the
 // next LF, and the bar text. With flag bit 0 the bytes are mapped onto a
@@ -14,6 +17,7 @@
 
 #include "chat_state.h"
 #include "conversation/reply_matching.h"
+#include "conversation/topic_detection.h"
 #include "fuzz_support.h"
 
 namespace {
@@ -50,6 +54,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     AssignText(state->captureSlots.starPhrase, "old phrase");
   }
   fuzz::CompareReplyMatchers(*state, 0);
+
+  LanguagePack& pack = state->languagePack;
+  AssignText(pack.topics[0].pattern, std::string_view(pattern).substr(0, kPatternCells));
+  pack.lastTopic = 0;
+  state->currentTopic = -1;
+  DetectTopic(*state);
+  const bool topicScanned = TopicPatternMatches(pack.topics[0].pattern, state->inputLine.cells);
+  if ((state->currentTopic == 0) != topicScanned) std::abort();
 
   // Bar mode: the matcher starts after the continuation check.
   fuzz::SetBarText(*state, bar);

@@ -25,6 +25,15 @@ TEST_P(TopicPattern, MatchesAsTheLanguageSays) {
   char pattern[kPatternCells] = {};
   AssignText(pattern, c.pattern);
   EXPECT_EQ(TopicPatternMatches(pattern, c.line), c.matches);
+  // Through the topic table too, whose quick refusals (a character or a pair
+  // of neighbours the line lacks) must never turn a match away.
+  MemoryBackend backend;
+  std::unique_ptr<ChatState> state = testing::MakeState(backend);
+  AssignText(state->languagePack.topics[1].pattern, c.pattern);  // row 0 is empty: never matches
+  state->languagePack.lastTopic = 1;
+  AssignText(state->inputLine.cells, c.line);
+  DetectTopic(*state);
+  EXPECT_EQ(state->currentTopic, c.matches ? 1 : 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
