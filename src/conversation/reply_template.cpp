@@ -46,11 +46,13 @@ class ReplyTyper {
   bool Done(int position) const { return position >= length_; }
 
   void Wait() { state_.console.Delay(state_.settings.typeRate); }
-  // Typing one character: the screen, the log, the wait.
+  // Typing one character: the screen, the log, the wait. The log and the
+  // wait are not called when they would do nothing (no log, no watcher, no
+  // delay): at typing delay 0 that is most of a character's cost.
   void TypeChar(char c) {
     state_.console.WriteChar(static_cast<uint8_t>(c));
-    LogText(state_, std::string_view(&c, 1));
-    Wait();
+    if (state_.logOn || state_.trace != nullptr) LogText(state_, std::string_view(&c, 1));
+    if (state_.settings.typeRate > 0) Wait();
   }
   template <std::size_t N>
   void TypePhrase(const char (&cells)[N]) {

@@ -47,8 +47,12 @@ void Console::Write(std::string_view text) {
 }
 
 void Console::WriteChar(uint8_t character) {
-  char byte = static_cast<char>(character);
-  Write(std::string_view(&byte, 1));
+  HonourBreak();
+  screen_.WriteChar(character);
+  if (backend_ != nullptr) {
+    const char byte = static_cast<char>(character);
+    backend_->Written(std::string_view(&byte, 1));
+  }
 }
 
 void Console::WriteNumber(long number) {

@@ -75,6 +75,12 @@ class ScreenBuffer {
  private:
   void LineFeed();
   void ScrollWindowUp();
+  // Writes a byte that is no control byte as its glyph at the cursor.
+  void PutGlyph(uint8_t character);
+  // The dirty-row bits of the window's rows.
+  uint32_t WindowRows() const;
+  // Blanks `count` cells in the current attribute.
+  void FillBlank(Cell* cells, int count) const;
 
   Cell cells_[kRows][kColumns];
   int left_ = 1, top_ = 1, right_ = kColumns, bottom_ = kRows;

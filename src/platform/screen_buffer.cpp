@@ -28,18 +28,15 @@ void ScreenBuffer::SetWindow(int left, int top, int right, int bottom) {
 }
 
 void ScreenBuffer::ClearWindow() {
-  for (int row = top_; row <= bottom_; ++row) {
-    for (int column = left_; column <= right_; ++column)
-      cells_[row - 1][column - 1] = Cell{' ', attribute_};
-    dirtyRows_ |= 1u << (row - 1);
-  }
+  for (int row = top_; row <= bottom_; ++row)
+    FillBlank(&cells_[row - 1][left_ - 1], right_ - left_ + 1);
+  dirtyRows_ |= WindowRows();
   cursorColumn_ = left_;
   cursorRow_ = top_;
 }
 
 void ScreenBuffer::ClearToEndOfLine() {
-  for (int column = cursorColumn_; column <= right_; ++column)
-    cells_[cursorRow_ - 1][column - 1] = Cell{' ', attribute_};
+  FillBlank(&cells_[cursorRow_ - 1][cursorColumn_ - 1], right_ - cursorColumn_ + 1);
   dirtyRows_ |= 1u << (cursorRow_ - 1);
 }
 
@@ -49,6 +46,18 @@ void ScreenBuffer::MoveCursor(int column, int row) {
   if (column < 1 || row < 1 || screenColumn > right_ || screenRow > bottom_) return;
   cursorColumn_ = screenColumn;
   cursorRow_ = screenRow;
+}
+
+void ScreenBuffer::FillBlank(Cell* cells, int count) const {
+  // Four cells a store: the row a conversation scrolls in with every line.
+  const Cell blank{' ', attribute_};
+  Cell four[4] = {blank, blank, blank, blank};
+  uint64_t pattern;
+  static_assert(sizeof four == sizeof pattern);
+  std::memcpy(&pattern, four, sizeof pattern);
+  int i = 0;
+  for (; i + 4 <= count; i += 4) std::memcpy(cells + i, &pattern, sizeof pattern);
+  for (; i < count; ++i) cells[i] = blank;
 }
 
 void ScreenBuffer::ScrollWindowUp() {
@@ -62,9 +71,8 @@ void ScreenBuffer::ScrollWindowUp() {
     for (int row = top_; row < bottom_; ++row)
       std::copy_n(&cells_[row][left_ - 1], width, &cells_[row - 1][left_ - 1]);
   }
-  for (int column = left_; column <= right_; ++column)
-    cells_[bottom_ - 1][column - 1] = Cell{' ', attribute_};
-  for (int row = top_; row <= bottom_; ++row) dirtyRows_ |= 1u << (row - 1);
+  FillBlank(&cells_[bottom_ - 1][left_ - 1], width);
+  dirtyRows_ |= WindowRows();
 }
 
 void ScreenBuffer::LineFeed() {
@@ -72,6 +80,22 @@ void ScreenBuffer::LineFeed() {
     ++cursorRow_;
   else
     ScrollWindowUp();
+}
+
+uint32_t ScreenBuffer::WindowRows() const {
+  // Bits top_ - 1 ... bottom_ - 1; bottom_ is at most 25.
+  return ((uint32_t{1} << bottom_) - 1) & ~((uint32_t{1} << (top_ - 1)) - 1);
+}
+
+inline void ScreenBuffer::PutGlyph(uint8_t character) {
+  cells_[cursorRow_ - 1][cursorColumn_ - 1] = Cell{character, attribute_};
+  dirtyRows_ |= 1u << (cursorRow_ - 1);
+  if (cursorColumn_ < right_) {
+    ++cursorColumn_;
+  } else {
+    cursorColumn_ = left_;
+    LineFeed();
+  }
 }
 
 void ScreenBuffer::WriteChar(uint8_t character) {
@@ -89,20 +113,19 @@ void ScreenBuffer::WriteChar(uint8_t character) {
       ++bellCount_;
       return;
     default:
-      break;
-  }
-  cells_[cursorRow_ - 1][cursorColumn_ - 1] = Cell{character, attribute_};
-  dirtyRows_ |= 1u << (cursorRow_ - 1);
-  if (cursorColumn_ < right_) {
-    ++cursorColumn_;
-  } else {
-    cursorColumn_ = left_;
-    LineFeed();
+      PutGlyph(character);
   }
 }
 
 void ScreenBuffer::Write(std::string_view text) {
-  for (char c : text) WriteChar(static_cast<uint8_t>(c));
+  for (char c : text) {
+    const auto character = static_cast<uint8_t>(c);
+    if (character > 13) {
+      PutGlyph(character);  // no control byte: the common case, without the switch
+    } else {
+      WriteChar(character);
+    }
+  }
 }
 
 void ScreenBuffer::WriteNumber(long number) {
