@@ -41,7 +41,12 @@ int AnswerCommandLine(const murlo::CommandLine& line) {
     std::fprintf(stderr, "murlo: %s\n%s", line.error.c_str(), murlo::UsageText().data());
     return murlo::kStartFailureCode;
   }
-  return std::fflush(stdout) == 0 ? 0 : 1;
+  // Output that did not arrive (a full disk, a closed pipe) is no success.
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    std::fprintf(stderr, "murlo: cannot write the output: %s\n", std::strerror(errno));
+    return 1;
+  }
+  return 0;
 }
 
 // Makes the data directory when it is new and goes into the chosen one.

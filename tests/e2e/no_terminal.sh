@@ -26,3 +26,10 @@ for arguments in "--colour" "-x" "one two"; do
   expect_eq "$(sed -n 2p "$E2E_WORK/stderr")" "usage: murlo [DIR]" "usage after the error"
   expect_eq "$(cat "$E2E_WORK/out")" "" "standard output of murlo $arguments"
 done
+
+# Output that cannot be written (a full disk) is reported, not a silent success.
+code=0
+"$MURLO_BINARY" --version </dev/null >/dev/full 2>"$E2E_WORK/stderr" || code=$?
+expect_eq "$code" 1 "exit code of --version on a full disk"
+grep -q "^murlo: cannot write the output" "$E2E_WORK/stderr" ||
+  fail "a failed write not reported: $(cat "$E2E_WORK/stderr")"

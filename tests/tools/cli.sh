@@ -9,6 +9,10 @@ expect_code 0 "$pack" --help
 grep -q '^  murlo-pack check DIR CODE$' "$work/out" || fail "--help lacks the check line"
 expect_code 0 "$pack" --version
 [ "$(cat "$work/out")" = "murlo-pack 1.0b" ] || fail "--version: $(cat "$work/out")"
+code=0
+"$pack" check tests/data/packs/good en >/dev/full 2>"$work/err" || code=$?
+[ "$code" = 1 ] && grep -q "^murlo-pack: cannot write the output" "$work/err" ||
+  fail "a report lost on a full disk looked like success (exit $code): $(cat "$work/err")"
 expect_code 2 "$pack"
 expect_code 2 "$pack" frobnicate
 expect_code 2 "$pack" check tests/data/packs/good
