@@ -23,8 +23,9 @@ WERROR := $(if $(filter true,$(CI)),ON,OFF)
 run: deps
 	cmake --preset default -DMURLO_WERROR=$(WERROR)
 	cmake --build --preset default --target murlo murlo-pack
-	@# Exit code 1 is the program's own way out, so make reports no error for it.
-	@"$(CURDIR)/build/murlo" || code=$$?; [ "$${code:-1}" = 1 ] || exit $$code
+	@# Exit codes 1 (the program's own ways out) and 255 (the break key, Ctrl-C)
+	@# are a person leaving, so make reports no error for them.
+	@"$(CURDIR)/build/murlo" || code=$$?; case "$${code:-1}" in 1|255) ;; *) exit $$code ;; esac
 
 # Every stage runs even when one fails; tests/run ends with one line for them
 # all, "N passed, M failed", and fails when M is not 0.
