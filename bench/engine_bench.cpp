@@ -5,9 +5,13 @@
 // engine, each timed on its own (BM_AnswerLeadIn the same on the lead-in
 // shape of pack); besides the mean it reports the median and the 99th
 // percentile of one line (µs), the share of lines a block answered, the
-// bytes the data-file handle read from the reply and fallback files, and the
-// search rate: the bytes of the reply files a line searches (read, or looked
-// up in their index) over the mean time of a line (MB/s).
+// bytes of the reply files a line searches (their sizes, whether they are
+// read or looked up in their index), and the bytes the block reader passes
+// in them and in the fallback file (through an index, only the candidate
+// blocks' lines). BM_ScanLine and BM_ScanLeadIn answer the same lines with
+// no index kept, so that every search reads its files afresh as the first
+// search of a file does; their scan rate is the bytes the block reader
+// passes over the mean time of a line (MB/s).
 // BM_LoadLanguagePack loads a pack of 20 or 200 topics. BM_ScanReplyFile runs
 // the block reader over a general reply file in memory with a line that no
 // block matches: the reader alone, without the system's reads.
@@ -111,10 +115,12 @@ class SearchedBytes : public PackTrace {
   std::map<std::string, uint64_t> sizes_;
 };
 
-// Answers the lines of a pack of `shape` (see the file's comment).
-void AnswerLines(benchmark::State& st, const PackShape& shape) {
+// Answers the lines of a pack of `shape` (see the file's comment), with the
+// reply files' indexes kept or none.
+void AnswerLines(benchmark::State& st, const PackShape& shape, bool indexes) {
   const std::vector<GeneratedLine> lines = GenerateLines(shape, kLines);
   EngineDriver driver(Store().Pack(shape));
+  if (!indexes) driver.state().fileIndexes.SetBudget(0);
   for (int i = 0; i < 50; ++i) driver.Answer(lines[static_cast<std::size_t>(i)].text);
 
   std::vector<double> micros;
@@ -145,24 +151,25 @@ void AnswerLines(benchmark::State& st, const PackShape& shape) {
   const double meanSeconds = seconds / static_cast<double>(micros.size());
   st.counters["median_us"] = Percentile(micros, 0.5);
   st.counters["p99_us"] = Percentile(micros, 0.99);
-  st.counters["read_KB_per_line"] = bytes / static_cast<double>(micros.size()) / 1e3;
+  const double readPerLine = bytes / static_cast<double>(micros.size());
+  st.counters["read_KB_per_line"] = readPerLine / 1e3;
   st.counters["searched_KB_per_line"] = searchedPerLine / 1e3;
-  st.counters["search_MBps"] = meanSeconds > 0 ? searchedPerLine / meanSeconds / 1e6 : 0;
+  st.counters["scan_MBps"] = meanSeconds > 0 ? readPerLine / meanSeconds / 1e6 : 0;
   st.counters["answered_pct"] = 100.0 * answered / static_cast<double>(micros.size());
 }
 
 // Arg: blocks of the general files.
-void BM_AnswerLine(benchmark::State& st) {
+template <bool kLeadIns, bool kIndexes>
+void AnswerShape(benchmark::State& st) {
   PackShape shape;
   shape.blocks = static_cast<int>(st.range(0));
-  AnswerLines(st, shape);
+  shape.leadIns = kLeadIns;
+  AnswerLines(st, shape, kIndexes);
 }
-void BM_AnswerLeadIn(benchmark::State& st) {
-  PackShape shape;
-  shape.blocks = static_cast<int>(st.range(0));
-  shape.leadIns = true;
-  AnswerLines(st, shape);
-}
+void BM_AnswerLine(benchmark::State& st) { AnswerShape<false, true>(st); }
+void BM_AnswerLeadIn(benchmark::State& st) { AnswerShape<true, true>(st); }
+void BM_ScanLine(benchmark::State& st) { AnswerShape<false, false>(st); }
+void BM_ScanLeadIn(benchmark::State& st) { AnswerShape<true, false>(st); }
 // Every round answers each line once; the smaller packs get more rounds, so
 // that each size runs for about a second and a busy moment of the machine
 // weighs less.
@@ -177,6 +184,15 @@ BENCHMARK(BM_AnswerLeadIn)->Arg(100)->Iterations(50 * kLines)->Apply(Rounds);
 BENCHMARK(BM_AnswerLeadIn)->Arg(1000)->Iterations(20 * kLines)->Apply(Rounds);
 BENCHMARK(BM_AnswerLeadIn)->Arg(10000)->Iterations(5 * kLines)->Apply(Rounds);
 BENCHMARK(BM_AnswerLeadIn)->Arg(100000)->Iterations(kLines)->Apply(Rounds);
+// A scan costs what its file's bytes do: fewer rounds for the larger packs.
+BENCHMARK(BM_ScanLine)->Arg(100)->Iterations(20 * kLines)->Apply(Rounds);
+BENCHMARK(BM_ScanLine)->Arg(1000)->Iterations(5 * kLines)->Apply(Rounds);
+BENCHMARK(BM_ScanLine)->Arg(10000)->Iterations(kLines)->Apply(Rounds);
+BENCHMARK(BM_ScanLine)->Arg(100000)->Iterations(kLines / 5)->Apply(Rounds);
+BENCHMARK(BM_ScanLeadIn)->Arg(100)->Iterations(20 * kLines)->Apply(Rounds);
+BENCHMARK(BM_ScanLeadIn)->Arg(1000)->Iterations(5 * kLines)->Apply(Rounds);
+BENCHMARK(BM_ScanLeadIn)->Arg(10000)->Iterations(kLines)->Apply(Rounds);
+BENCHMARK(BM_ScanLeadIn)->Arg(100000)->Iterations(kLines / 5)->Apply(Rounds);
 
 // Arg: blocks of the general file. Building its index from the bytes in
 // memory (the reads of a file on disk left out), as a search does the
