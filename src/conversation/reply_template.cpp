@@ -51,9 +51,25 @@ class ReplyTyper {
   // delay): at typing delay 0 that is most of a character's cost.
   void TypeChar(char c) {
     state_.console.WriteChar(static_cast<uint8_t>(c));
-    if (state_.logOn || state_.trace != nullptr) LogText(state_, std::string_view(&c, 1));
+    if (Logged()) LogText(state_, std::string_view(&c, 1));
     if (state_.settings.typeRate > 0) Wait();
   }
+  bool Logged() const { return state_.logOn || state_.trace != nullptr; }
+  // Types the row's plain characters from `p` on (the first one whatever it
+  // is, then up to the next code character or the row's end) and leaves p on
+  // the last one typed. With no delay and nothing logging, a character
+  // typed alone would only be written: the run goes to the screen at once.
+  void TypeRun(int& p) {
+    if (state_.settings.typeRate > 0 || Logged()) {
+      TypeChar(row_[p]);
+      return;
+    }
+    int end = p + 1;
+    while (!Done(end) && !IsCode(row_[end])) ++end;
+    state_.console.Write(std::string_view(row_ + p, static_cast<std::size_t>(end - p)));
+    p = end - 1;
+  }
+  static bool IsCode(char c) { return c == '|' || c == '#' || c == '*' || c == '~'; }
   template <std::size_t N>
   void TypePhrase(const char (&cells)[N]) {
     std::string_view phrase = TextView(cells).substr(0, kPhraseLength);
@@ -123,7 +139,7 @@ WalkEnd ReplyTyper::Walk() {
     if (c == '~') {
       if (!Code(p)) return WalkEnd::kReturnAtOnce;
     } else {
-      TypeChar(c);
+      TypeRun(p);
     }
     ++p;
   }

@@ -117,29 +117,34 @@ TEST(TypeReply, RowsTypeTheirTextAndCodes) {
       {"Back to the menu~~M then more", "Back to the menu", "Back to the menu", "", kNavMainMenu},
       {"Clear~~cx", "Clear", "Clear", "", kNavClear},
   };
-  for (const RowCase& c : cases) {
-    ReplyFixture fixture;
-    ChatState& state = *fixture.state;
-    state.logOn = true;
-    state.barMode = true;  // a bar mode left from before is cleared
-    AssignText(state.captureSlots.barText, "|stale|");
-    fixture.Type(c.row);
-    SCOPED_TRACE(c.row);
-    std::string shown = " " + c.screen;
-    while (shown.back() == ' ') shown.pop_back();  // as ScreenRow gives it
-    EXPECT_EQ(testing::ScreenRow(state, 3), shown);
-    LogLine(state, "");  // the line end that the conversation loop writes
-    EXPECT_EQ(fixture.Log(), "> hi.\r\n  " + c.log + "\r\n");
-    EXPECT_EQ(TextView(state.captureSlots.barText), c.barText);
-    EXPECT_EQ(state.barMode, !c.barText.empty());
-    EXPECT_EQ(state.navCode, c.navCode);
-    // A finished reply ends with a line end in the text colour; a menu or
-    // clear code leaves the cursor after the text in the chatter's colour.
-    bool early = c.navCode != 0;
-    EXPECT_EQ(state.console.screen().CursorRow(), early ? 1 : 2);
-    EXPECT_EQ(state.console.screen().attribute(),
-              early ? kChatterFore | kBackground << 4 : kTextFore | kBackground << 4);
-  }
+  // With the log on, and off: typed without delay and echoed to nothing, a
+  // row's text goes to the screen in runs, which must show the same.
+  for (const bool logged : {true, false})
+    for (const RowCase& c : cases) {
+      ReplyFixture fixture;
+      ChatState& state = *fixture.state;
+      state.logOn = logged;
+      state.barMode = true;  // a bar mode left from before is cleared
+      AssignText(state.captureSlots.barText, "|stale|");
+      fixture.Type(c.row);
+      SCOPED_TRACE(c.row + (logged ? " (logged)" : ""));
+      std::string shown = " " + c.screen;
+      while (shown.back() == ' ') shown.pop_back();  // as ScreenRow gives it
+      EXPECT_EQ(testing::ScreenRow(state, 3), shown);
+      if (logged) {
+        LogLine(state, "");  // the line end that the conversation loop writes
+        EXPECT_EQ(fixture.Log(), "> hi.\r\n  " + c.log + "\r\n");
+      }
+      EXPECT_EQ(TextView(state.captureSlots.barText), c.barText);
+      EXPECT_EQ(state.barMode, !c.barText.empty());
+      EXPECT_EQ(state.navCode, c.navCode);
+      // A finished reply ends with a line end in the text colour; a menu or
+      // clear code leaves the cursor after the text in the chatter's colour.
+      bool early = c.navCode != 0;
+      EXPECT_EQ(state.console.screen().CursorRow(), early ? 1 : 2);
+      EXPECT_EQ(state.console.screen().attribute(),
+                early ? kChatterFore | kBackground << 4 : kTextFore | kBackground << 4);
+    }
 }
 
 TEST(TypeReply, BlankInTheColoursInForceThenTheChatterColour) {
