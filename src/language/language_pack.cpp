@@ -9,6 +9,7 @@
 // names after it stay on their own lines.
 #include "language/language_pack.h"
 
+#include <cstring>
 #include <string_view>
 
 #include "chat_state.h"
@@ -46,10 +47,10 @@ constexpr CountedFile kCountedFiles[] = {
 
 // Appends `text` at `used`, never past the last cell (kept for the NUL).
 void Append(char* path, std::size_t pathCells, std::size_t& used, std::string_view text) {
-  for (char c : text) {
-    if (used + 1 >= pathCells) break;
-    path[used++] = c;
-  }
+  const std::size_t room = used + 1 < pathCells ? pathCells - 1 - used : 0;
+  const std::size_t count = text.size() < room ? text.size() : room;
+  std::memcpy(path + used, text.data(), count);
+  used += count;
   path[used] = '\0';
 }
 

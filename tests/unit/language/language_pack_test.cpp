@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -239,6 +240,25 @@ TEST(IsSafeBaseName, RefusesSeparatorsAndParentReferences) {
       {"..", false},  {"x..y", false}, {"/etc", false},   {"pets\\", false},
   };
   for (const auto& c : cases) EXPECT_EQ(IsSafeBaseName(c.name), c.safe) << c.name;
+}
+
+TEST(PackFilePath, JoinsDirectoryNameCodeAndLetterCutAtItsCells) {
+  MemoryBackend backend;
+  std::unique_ptr<ChatState> state = testing::MakeState(backend);
+  AssignText(state->languageDirectory, "/packs/en/");
+  AssignText(state->activeLanguageCode, "en");
+  const struct {
+    std::size_t cells;
+    const char* path;
+  } cases[] = {{64, "/packs/en/pets.enN"}, {19, "/packs/en/pets.enN"}, {18, "/packs/en/pets.en"},
+               {11, "/packs/en/"},         {10, "/packs/en"},          {1, ""}};
+  for (const auto& c : cases) {
+    char path[65];
+    std::memset(path, 'x', sizeof path);
+    PackFilePath(*state, "pets", 'N', path, c.cells);
+    EXPECT_STREQ(path, c.path) << c.cells;
+    EXPECT_EQ(path[c.cells], 'x') << c.cells;  // nothing written past the cells
+  }
 }
 
 }  // namespace
