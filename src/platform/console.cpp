@@ -47,12 +47,8 @@ void Console::Write(std::string_view text) {
 }
 
 void Console::WriteChar(uint8_t character) {
-  HonourBreak();
-  screen_.WriteChar(character);
-  if (backend_ != nullptr) {
-    const char byte = static_cast<char>(character);
-    backend_->Written(std::string_view(&byte, 1));
-  }
+  const char byte = static_cast<char>(character);
+  Write(std::string_view(&byte, 1));
 }
 
 void Console::WriteNumber(long number) {
