@@ -31,6 +31,7 @@ int FailToStart(const std::string& problem) {
 // --help, --version and a wrong command line: no terminal needed.
 int AnswerCommandLine(const murlo::CommandLine& line) {
   using Action = murlo::CommandLine::Action;
+  errno = 0;
   if (line.action == Action::kHelp) {
     const std::string text =
         murlo::HelpText(murlo::PersonalDataDirectory(), murlo::OwnSampleDirectory());
@@ -42,8 +43,10 @@ int AnswerCommandLine(const murlo::CommandLine& line) {
     return murlo::kStartFailureCode;
   }
   // Output that did not arrive (a full disk, a closed pipe) is no success.
+  // errno names the cause only when a write set it (murlo-pack says it alike).
   if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-    std::fprintf(stderr, "murlo: cannot write the output: %s\n", std::strerror(errno));
+    std::fprintf(stderr, "murlo: cannot write the output%s%s\n", errno != 0 ? ": " : "",
+                 errno != 0 ? std::strerror(errno) : "");
     return 1;
   }
   return 0;
