@@ -12,6 +12,7 @@
 #include <string>
 
 #include "chat_state.h"
+#include "platform/output_failure.h"
 #include "platform/terminal_backend.h"
 #include "program/command_line.h"
 #include "program/data_directory.h"
@@ -43,10 +44,8 @@ int AnswerCommandLine(const murlo::CommandLine& line) {
     return murlo::kStartFailureCode;
   }
   // Output that did not arrive (a full disk, a closed pipe) is no success.
-  // errno names the cause only when a write set it (murlo-pack says it alike).
   if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-    std::fprintf(stderr, "murlo: cannot write the output%s%s\n", errno != 0 ? ": " : "",
-                 errno != 0 ? std::strerror(errno) : "");
+    std::fprintf(stderr, "%s\n", murlo::OutputFailureLine("murlo", errno).c_str());
     return 1;
   }
   return 0;
